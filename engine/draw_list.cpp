@@ -1,0 +1,78 @@
+#include "engine/draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nb {
+
+namespace {
+
+Color withAlpha(Color c, float a) {
+    c.a *= a;
+    return c;
+}
+
+// Pip layout of a die face on a 3 x 3 grid.
+void paintDie(int face, float x, float y, float w, float h, Color tint, Painter& p) {
+    const float s = std::min(w, h);
+    const float ox = x + (w - s) / 2, oy = y + (h - s) / 2;
+    p.roundRect(ox + s * 0.03f, oy + s * 0.07f, s * 0.94f, s * 0.94f, s * 0.2f,
+                withAlpha(Color::rgb(0x1b2a49), 0.25f * tint.a));
+    p.roundRect(ox, oy, s * 0.94f, s * 0.94f, s * 0.2f, withAlpha(Color::rgb(0xfffdf7), tint.a));
+    const Color pip = withAlpha(Color::rgb(0x27324a), tint.a);
+    const float c = s * 0.47f, d = s * 0.25f, r = s * 0.085f;
+    auto dot = [&](int gx, int gy) { p.circle(ox + c + gx * d, oy + c + gy * d, r, pip); };
+    switch (face) {
+        case 1: dot(0, 0); break;
+        case 2: dot(-1, -1); dot(1, 1); break;
+        case 3: dot(-1, -1); dot(0, 0); dot(1, 1); break;
+        case 4: dot(-1, -1); dot(1, -1); dot(-1, 1); dot(1, 1); break;
+        case 5: dot(-1, -1); dot(1, -1); dot(0, 0); dot(-1, 1); dot(1, 1); break;
+        default:
+            for (int gy : {-1, 0, 1}) { dot(-1, gy); dot(1, gy); }
+            break;
+    }
+}
+
+void paintHeart(float x, float y, float w, float h, Color c, Painter& p) {
+    const float s = std::min(w, h);
+    const float cx = x + w / 2, cy = y + h / 2;
+    p.circle(cx - s * 0.2f, cy - s * 0.12f, s * 0.24f, c);
+    p.circle(cx + s * 0.2f, cy - s * 0.12f, s * 0.24f, c);
+    // The point of the heart from stacked, narrowing bars.
+    for (int i = 0; i < 8; ++i) {
+        const float t = i / 8.0f;
+        const float half = s * 0.42f * (1 - t);
+        p.roundRect(cx - half, cy - s * 0.08f + t * s * 0.45f, half * 2, s * 0.08f, s * 0.03f, c);
+    }
+}
+
+}  // namespace
+
+void paintSprite(const std::string& id, float x, float y, float w, float h, Color tint,
+                 Painter& p) {
+    if (id.rfind("die-", 0) == 0) {
+        paintDie(std::atoi(id.c_str() + 4), x, y, w, h, tint, p);
+    } else if (id == "heart") {
+        paintHeart(x, y, w, h, tint, p);
+    } else if (id == "dot") {
+        p.circle(x + w / 2, y + h / 2, std::min(w, h) / 2, tint);
+    } else {
+        p.roundRect(x, y, w, h, std::min(w, h) * 0.2f, tint);
+    }
+}
+
+void paint(const DrawList& list, Painter& p) {
+    for (const auto& c : list) {
+        switch (c.kind) {
+            case DrawCmd::Kind::Rect: p.roundRect(c.x, c.y, c.w, c.h, c.radius, c.color); break;
+            case DrawCmd::Kind::Circle:
+                p.circle(c.x + c.w / 2, c.y + c.h / 2, std::min(c.w, c.h) / 2, c.color);
+                break;
+            case DrawCmd::Kind::Text: p.text(c); break;
+            case DrawCmd::Kind::Sprite: paintSprite(c.text, c.x, c.y, c.w, c.h, c.color, p); break;
+        }
+    }
+}
+
+}  // namespace nb

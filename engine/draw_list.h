@@ -1,0 +1,42 @@
+#pragma once
+// What a frame shows, in the 720 x 1280 reference space, back to front. Backends only
+// rasterise this list, so desktop and browser look the same.
+#include <string>
+#include <vector>
+
+#include "platform/scene_object.h"
+
+namespace nb {
+
+constexpr float kRefWidth = 720.0f;
+constexpr float kRefHeight = 1280.0f;
+
+struct DrawCmd {
+    enum class Kind { Rect, Circle, Text, Sprite } kind = Kind::Rect;
+    float x = 0, y = 0, w = 0, h = 0;  // bounding box, top left origin
+    float radius = 0;                   // corner radius of a rect
+    Color color;
+    std::string text;    // Text: the string; Sprite: the sprite id
+    float fontSize = 0;
+    Align align = Align::Center;
+    bool bold = false;
+    const GameObject* source = nullptr;  // for tests; valid only until the next scene load
+};
+
+using DrawList = std::vector<DrawCmd>;
+
+// The primitives a backend provides; `paint` turns the list into calls on them.
+class Painter {
+public:
+    virtual ~Painter() = default;
+    virtual void roundRect(float x, float y, float w, float h, float radius, Color c) = 0;
+    virtual void circle(float cx, float cy, float r, Color c) = 0;
+    virtual void text(const DrawCmd& cmd) = 0;
+};
+
+// Draws every command; sprites are drawn from primitives (dice, hearts, icons).
+void paint(const DrawList& list, Painter& painter);
+void paintSprite(const std::string& id, float x, float y, float w, float h, Color tint,
+                 Painter& painter);
+
+}  // namespace nb

@@ -1,0 +1,395 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace nb {
+
+Engine::Engine(EngineDeps deps, const SceneRegistry& scenes, GameConfig config, PlatformInfo info)
+    : deps_(deps),
+      registry_(scenes),
+      config_(std::move(config)),
+      info_(info),
+      services_{deps.prefs, *this,      scheduler_, tweens_, deps.ads, deps.android, deps.random,
+                deps.log,   deps.audio, *this,      *this,   *this,    *this,        config_} {}
+
+Engine::~Engine() { destroyScene(); }
+
+bool Engine::loadNow(std::string_view scene) {
+    if (!registry_.find(scene)) return false;
+    pendingLoad_.reset();
+    build(scene);
+    return true;
+}
+
+void Engine::load(std::string_view scene) { pendingLoad_ = std::string(scene); }
+
+void Engine::quit() {
+    quit_ = true;
+    if (onQuit) onQuit();
+}
+
+void Engine::frame(double dt) {
+    if (!(dt > 0)) dt = 0;  // negative and NaN deltas stand still
+    // 2. start handlers
+    startPending();
+    // 3. game time and fixed steps
+    delta_ = std::min(dt, kMaxDelta) * timeScale_;
+    gameTime_ += delta_;
+    scheduler_.setNow(gameTime_);
+    fixedAccumulator_ += delta_;
+    int steps = 0;
+    const double frameDelta = delta_;
+    delta_ = kFixedStep;
+    while (fixedAccumulator_ + 1e-9 >= kFixedStep && steps < kMaxFixedSteps) {
+        fixedAccumulator_ -= kFixedStep;
+        ++steps;
+        for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+            Behaviour* b = behaviours_[i];
+            if (b && b->started() && b->gameObject().activeInHierarchy()) b->fixedUpdate();
+        }
+    }
+    if (steps == kMaxFixedSteps) fixedAccumulator_ = std::min(fixedAccumulator_, kFixedStep);
+    delta_ = frameDelta;
+    // 4. input
+    backDown_ = backPending_;
+    backPending_ = false;
+    auto events = std::move(input_);
+    input_.clear();
+    for (auto& e : events) dispatch(e);
+    // 5. frame handlers
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started() && b->gameObject().activeInHierarchy()) b->update();
+    }
+    // 6. scheduled calls and waits
+    scheduler_.runDue(gameTime_);
+    // 7. tweens
+    tweens_.advance(float(delta_));
+    // 8. draw list
+    buildDrawList();
+    // 9. end-of-frame waits
+    scheduler_.runEndOfFrame();
+    // 10. scene load
+    if (pendingLoad_) {
+        std::string next = std::move(*pendingLoad_);
+        pendingLoad_.reset();
+        build(next);
+    }
+    behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr),
+                      behaviours_.end());
+    retired_.clear();
+    ++frames_;
+}
+
+void Engine::startPending() {
+    // Starting one behaviour may create others; those start next frame.
+    const std::size_t count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && !b->started() && b->gameObject().activeInHierarchy()) {
+            b->markStarted();
+            b->start();
+        }
+    }
+}
+
+void Engine::tap(std::string_view name) { input_.push_back({InputEvent::Kind::Tap, std::string(name), {}}); }
+void Engine::click(std::string_view name) {
+    input_.push_back({InputEvent::Kind::Click, std::string(name), {}});
+}
+void Engine::pointerTap(Vec2 p) { input_.push_back({InputEvent::Kind::Point, {}, p}); }
+void Engine::pressBack() { backPending_ = true; }
+
+void Engine::setPaused(bool paused) {
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->gameObject().activeInHierarchy()) b->onApplicationPause(paused);
+    }
+}
+
+void Engine::fireTap(GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    if (auto* t = o.get<TapTarget>(); t && t->enabled) t->onTap.fire();
+}
+
+void Engine::fireClick(GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    auto* b = o.get<Button>();
+    if (!b) return;
+    selected_ = &o;
+    if (b->interactable) b->onClick.fire();
+}
+
+void Engine::dispatch(const InputEvent& e) {
+    switch (e.kind) {
+        case InputEvent::Kind::Tap:
+            if (auto* o = find(e.name)) fireTap(*o);
+            break;
+        case InputEvent::Kind::Click:
+            if (auto* o = find(e.name)) fireClick(*o);
+            break;
+        case InputEvent::Kind::Point: {
+            GameObject* o = hitTest(e.point);
+            if (!o) {
+                selected_ = nullptr;
+                break;
+            }
+            fireClick(*o);  // selects and clicks when it has an interactable button
+            fireTap(*o);
+            break;
+        }
+    }
+}
+
+template <class F>
+void Engine::forEachInOrder(F&& f) const {
+    auto visit = [&](auto&& self, const GameObject& o) -> void {
+        f(o);
+        for (auto* c : o.children()) self(self, *c);
+    };
+    for (auto& o : objects_)
+        if (!o->parent()) visit(visit, *o);
+}
+
+std::vector<GameObject*> Engine::sceneObjects() const {
+    std::vector<GameObject*> out;
+    out.reserve(objects_.size());
+    forEachInOrder([&](const GameObject& o) { out.push_back(const_cast<GameObject*>(&o)); });
+    return out;
+}
+
+GameObject* Engine::find(std::string_view name) {
+    GameObject* inactive = nullptr;
+    GameObject* found = nullptr;
+    forEachInOrder([&](const GameObject& o) {
+        if (found || o.name() != name) return;
+        if (o.activeInHierarchy())
+            found = const_cast<GameObject*>(&o);
+        else if (!inactive)
+            inactive = const_cast<GameObject*>(&o);
+    });
+    return found ? found : inactive;
+}
+
+float Engine::pixelsPerWorldUnit() const {
+    auto* cam = camera_ ? camera_->get<Camera>() : nullptr;
+    const float size = cam ? cam->orthographicSize : 5.4f;
+    return (kRefHeight / 2) / size;
+}
+
+Vec2 Engine::toReference(Vec3 w) const {
+    const Vec3 c = camera_ ? camera_->position() : Vec3{};
+    const float ppu = pixelsPerWorldUnit();
+    return {kRefWidth / 2 + (w.x - c.x) * ppu, kRefHeight / 2 - (w.y - c.y) * ppu};
+}
+
+GameObject* Engine::hitTest(Vec2 p) const {
+    // The topmost thing under the point in draw order wins; an image that is not an input
+    // (a panel, a card) blocks what lies behind it.
+    const GameObject* top = nullptr;
+    for (int layer = 0; layer <= int(Layer::UI); ++layer) {
+        forEachInOrder([&](const GameObject& o) {
+            if (int(o.layer()) != layer || !o.activeInHierarchy()) return;
+            auto* b = o.get<Button>();
+            auto* t = o.get<TapTarget>();
+            auto* img = o.get<Image>();
+            const bool input = b || t;
+            const bool blocker = img && img->raycastTarget && img->alpha() > 0.01f;
+            if (!input && !blocker) return;
+            Vec2 c{o.position().x, o.position().y};
+            Vec2 s = o.size();
+            if (o.space() == Space::World) {
+                c = toReference(o.position());
+                s = {s.x * pixelsPerWorldUnit(), s.y * pixelsPerWorldUnit()};
+            }
+            if (std::fabs(p.x - c.x) <= s.x / 2 && std::fabs(p.y - c.y) <= s.y / 2) top = &o;
+        });
+    }
+    if (!top) return nullptr;
+    auto* b = top->get<Button>();
+    auto* t = top->get<TapTarget>();
+    if ((b && b->interactable) || (t && t->enabled)) return const_cast<GameObject*>(top);
+    return nullptr;
+}
+
+int Engine::copies(std::string_view name) const {
+    auto it = copies_.find(name);
+    return it == copies_.end() ? 0 : it->second;
+}
+
+GameObject& Engine::makeObject(std::string name, GameObject* parent) {
+    objects_.push_back(std::make_unique<GameObject>(std::move(name), this));
+    GameObject& o = *objects_.back();
+    if (parent) parent->addChild(o);
+    return o;
+}
+
+GameObject& Engine::object(std::string name, GameObject* parent) {
+    return makeObject(std::move(name), parent);
+}
+
+GameObject& Engine::cloneInto(const GameObject& original, GameObject* parent) {
+    GameObject& copy = makeObject(original.name() + " copy", parent);
+    copy.setTag(original.tag());
+    copy.setActive(original.activeSelf());
+    copy.setSpace(original.space());
+    copy.setLayer(original.layer());
+    copy.setLocalScale(original.localScale());
+    copy.setSize(original.size());
+    if (parent)
+        copy.setLocalPosition(original.localPosition());
+    else
+        copy.setPosition(original.position());
+    for (auto& c : original.components())
+        if (auto dup = c->clone()) copy.attach(std::move(dup));
+    for (auto* child : original.children()) cloneInto(*child, &copy).setName(child->name());
+    return copy;
+}
+
+GameObject& Engine::instantiate(const GameObject& original) {
+    ++copies_[original.name()];
+    return cloneInto(original, nullptr);
+}
+
+void Engine::componentAdded(Component& c) {
+    auto* b = dynamic_cast<Behaviour*>(&c);
+    if (!b) return;
+    b->setServices(&services_);
+    behaviours_.push_back(b);
+    if (building_)
+        awaitingAwake_.push_back(b);
+    else
+        b->awake();
+}
+
+void Engine::componentRemoving(Component& c) {
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        scheduler_.dropOwner(*b);
+        std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+    }
+    if (selected_ == &c.gameObject() && c.gameObject().components().size() <= 1) selected_ = nullptr;
+}
+
+void Engine::retire(std::unique_ptr<Component> c) { retired_.push_back(std::move(c)); }
+
+void Engine::destroyScene() {
+    scheduler_.clear();
+    tweens_.clear();
+    behaviours_.clear();
+    awaitingAwake_.clear();
+    selected_ = nullptr;
+    camera_ = nullptr;
+    // Objects can hold components that other code still points at during this frame;
+    // everything goes at once here, after the frame's handlers have run.
+    objects_.clear();
+    copies_.clear();
+}
+
+void Engine::build(std::string_view scene) {
+    const SceneBuild* b = registry_.find(scene);
+    if (!b) {
+        std::fprintf(stderr, "engine: no scene named \"%.*s\"\n", int(scene.size()), scene.data());
+        std::abort();
+    }
+    destroyScene();
+    sceneName_ = std::string(scene);
+    building_ = true;
+    camera_ = &makeObject("Main Camera", nullptr);
+    camera_->setSpace(Space::World);
+    camera_->setLayer(Layer::World);
+    camera_->add<Camera>();
+    camera_->setLocalPosition({0, 0.6f, -10});
+    (*b)(*this);
+    building_ = false;
+    auto awake = std::move(awaitingAwake_);
+    awaitingAwake_.clear();
+    for (auto* be : awake)
+        if (!be->destroyed()) be->awake();
+}
+
+void Engine::emit(const GameObject& o) {
+    const bool world = o.space() == Space::World;
+    Vec2 c;
+    Vec2 s = o.size();
+    if (world) {
+        c = toReference(o.position());
+        const float ppu = pixelsPerWorldUnit();
+        s = {s.x * ppu * o.localScale().x, s.y * ppu * o.localScale().y};
+    } else {
+        c = {o.position().x, o.position().y};
+    }
+    const float x = c.x - s.x / 2, y = c.y - s.y / 2;
+    for (auto& comp : o.components()) {
+        Component* k = comp.get();
+        if (auto* img = dynamic_cast<Image*>(k)) {
+            if (img->alpha() <= 0) continue;
+            DrawCmd d;
+            d.source = &o;
+            d.color = img->color;
+            d.x = x;
+            d.y = y;
+            d.w = img->filled ? s.x * img->fillAmount() : s.x;
+            d.h = s.y;
+            if (!img->sprite.empty()) {
+                d.kind = DrawCmd::Kind::Sprite;
+                d.text = img->sprite;
+            } else if (img->shape == Shape::Circle) {
+                d.kind = DrawCmd::Kind::Circle;
+            } else {
+                d.kind = DrawCmd::Kind::Rect;
+                d.radius = img->shape == Shape::Rounded ? std::min(img->radius, std::min(d.w, d.h) / 2) : 0;
+            }
+            if (d.w > 0 && d.h > 0) drawList_.push_back(std::move(d));
+        } else if (auto* sr = dynamic_cast<SpriteRenderer*>(k)) {
+            if (sr->sprite.empty()) continue;
+            DrawCmd d;
+            d.kind = DrawCmd::Kind::Sprite;
+            d.source = &o;
+            d.text = sr->sprite;
+            d.color = sr->tint;
+            d.x = x;
+            d.y = y;
+            d.w = s.x;
+            d.h = s.y;
+            drawList_.push_back(std::move(d));
+        } else if (auto* t = dynamic_cast<Text*>(k)) {
+            if (t->text.empty() || t->color.a <= 0) continue;
+            DrawCmd d;
+            d.kind = DrawCmd::Kind::Text;
+            d.source = &o;
+            d.text = t->text;
+            d.color = t->color;
+            d.fontSize = t->fontSize;
+            d.align = t->align;
+            d.bold = t->bold;
+            d.x = x;
+            d.y = y;
+            d.w = s.x;
+            d.h = s.y;
+            drawList_.push_back(std::move(d));
+        }
+    }
+}
+
+void Engine::buildDrawList() {
+    drawList_.clear();
+    for (int layer = 0; layer <= int(Layer::UI); ++layer) {
+        auto visit = [&](auto&& self, const GameObject& o) -> void {
+            if (!o.activeSelf()) return;
+            if (int(o.layer()) == layer) emit(o);
+            for (auto* c : o.children()) self(self, *c);
+        };
+        for (auto& o : objects_)
+            if (!o->parent()) visit(visit, *o);
+    }
+}
+
+bool Engine::animating() const {
+    return tweens_.active() || scheduler_.pending() > 0 || pendingLoad_.has_value() ||
+           !input_.empty() || backPending_;
+}
+
+}  // namespace nb

@@ -1,0 +1,181 @@
+#pragma once
+// Our 2D engine: owns the scene, runs the frame contract, and implements the platform
+// interfaces that depend on it. It makes no OS, window or file calls.
+//
+// One frame, given a real delta dt:
+//  1. A scene load requested last frame has already taken effect (step 10).
+//  2. Behaviours created or activated since the last frame get their start handler, in
+//     creation order, before any other handler of theirs.
+//  3. Game delta = min(dt, 1/3 s) x time scale (negative or NaN dt counts as 0). Fixed
+//     steps of 0.02 s of game time run from an accumulator, at most kMaxFixedSteps.
+//  4. Input of this frame: back key, then taps and clicks in the order they came.
+//  5. Frame handlers of all active, started behaviours, in creation order.
+//  6. Scheduled named calls and waiting routines whose game time has come (a delay of 0
+//     runs here, after the handler that scheduled it has returned).
+//  7. Tweens advance on game time.
+//  8. The draw list is built from the scene.
+//  9. End-of-frame waits resume (they ignore the time scale).
+// 10. A scene load requested during the frame takes effect: the old scene's behaviours are
+//     destroyed with all they scheduled; the new scene is built and its creation hooks run.
+// Removing a component destroys it at once: no further calls, its scheduled work dropped.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/draw_list.h"
+#include "engine/scheduler.h"
+#include "engine/tweens.h"
+#include "platform/scene_builder.h"
+
+namespace nb {
+
+// Services the engine does not implement itself.
+struct EngineDeps {
+    PrefStore& prefs;
+    AdService& ads;
+    AndroidBridge& android;
+    Random& random;
+    Log& log;
+    Audio& audio;
+};
+
+struct PlatformInfo {
+    bool android = false;
+    int screenWidth = 720;
+    int screenHeight = 1280;
+};
+
+class Engine final : public SceneLoader,
+                     public Time,
+                     public Input,
+                     public App,
+                     public World,
+                     public ObjectHost,
+                     private SceneBuilder {
+public:
+    static constexpr double kFixedStep = 0.02;
+    static constexpr double kMaxDelta = 1.0 / 3.0;
+    static constexpr int kMaxFixedSteps = 8;
+
+    Engine(EngineDeps deps, const SceneRegistry& scenes, GameConfig config, PlatformInfo info);
+    ~Engine() override;
+
+    // Builds a scene at once (start-up). False if no scene has that name.
+    bool loadNow(std::string_view scene);
+    void frame(double realDelta);
+
+    // Input for the next frame.
+    void tap(std::string_view objectName);
+    void click(std::string_view objectName);
+    void pointerTap(Vec2 uiPoint);  // a player's tap in reference coordinates
+    void pressBack();
+    void setPaused(bool paused);  // delivered at once, between frames
+
+    // Looking at the game.
+    const std::string& sceneName() const { return sceneName_; }
+    const DrawList& drawList() const { return drawList_; }
+    int copies(std::string_view name) const;
+    bool quitRequested() const { return quit_; }
+    bool sceneExists(std::string_view name) const { return registry_.find(name) != nullptr; }
+    std::optional<std::string> pendingLoad() const { return pendingLoad_; }
+    std::uint64_t frameCount() const { return frames_; }
+    double gameTime() const { return gameTime_; }
+    const Services& services() const override { return services_; }
+    SceneOptions& sceneOptions() { return options_; }
+    PlatformInfo& platform() { return info_; }
+    GameTweens& tweens() { return tweens_; }
+    GameScheduler& scheduler() { return scheduler_; }
+    // Every object of the scene, in scene order.
+    std::vector<GameObject*> sceneObjects() const;
+    // The topmost active object under a reference-space point that takes taps or clicks.
+    GameObject* hitTest(Vec2 uiPoint) const;
+    // Reference-space rectangle (centre, size) of an object, world objects through the camera.
+    Vec2 toReference(Vec3 world) const;
+    float pixelsPerWorldUnit() const;
+    // True while something moves on its own (tweens, scheduled work, pending input/load).
+    bool animating() const;
+
+    std::function<void()> onQuit;  // observers (the test harness)
+
+    // SceneLoader, Time, Input, App, World
+    void load(std::string_view scene) override;
+    float deltaTime() const override { return float(delta_); }
+    float timeScale() const override { return timeScale_; }
+    void setTimeScale(float s) override { timeScale_ = s; }
+    bool backKeyDown() const override { return backDown_; }
+    bool isAndroid() const override { return info_.android; }
+    void quit() override;
+    int screenWidth() const override { return info_.screenWidth; }
+    int screenHeight() const override { return info_.screenHeight; }
+    GameObject* find(std::string_view name) override;
+    GameObject& instantiate(const GameObject& original) override;
+    GameObject& mainCamera() override { return *camera_; }
+    GameObject* selected() override { return selected_; }
+    void setSelected(GameObject* o) override { selected_ = o; }
+
+    // ObjectHost
+    void componentAdded(Component& c) override;
+    void componentRemoving(Component& c) override;
+    void retire(std::unique_ptr<Component> c) override;
+
+private:
+    // SceneBuilder, used while a scene is being built
+    GameObject& object(std::string name, GameObject* parent) override;
+    GameObject& camera() override { return *camera_; }
+    const SceneOptions& options() const override { return options_; }
+
+    struct InputEvent {
+        enum class Kind { Tap, Click, Point } kind;
+        std::string name;
+        Vec2 point;
+    };
+
+    void build(std::string_view scene);
+    void destroyScene();
+    void startPending();
+    void dispatch(const InputEvent& e);
+    void fireTap(GameObject& o);
+    void fireClick(GameObject& o);
+    void buildDrawList();
+    void emit(const GameObject& o);
+    GameObject& makeObject(std::string name, GameObject* parent);
+    GameObject& cloneInto(const GameObject& original, GameObject* parent);
+    template <class F>
+    void forEachInOrder(F&& f) const;
+
+    EngineDeps deps_;
+    const SceneRegistry& registry_;
+    GameConfig config_;
+    PlatformInfo info_;
+    GameScheduler scheduler_;
+    GameTweens tweens_;
+    Services services_;
+    SceneOptions options_;
+
+    std::string sceneName_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Behaviour*> behaviours_;  // creation order; null once destroyed
+    std::vector<std::unique_ptr<Component>> retired_;
+    std::vector<Behaviour*> awaitingAwake_;
+    bool building_ = false;
+    GameObject* camera_ = nullptr;
+    GameObject* selected_ = nullptr;
+    std::map<std::string, int, std::less<>> copies_;
+
+    std::optional<std::string> pendingLoad_;
+    std::vector<InputEvent> input_;
+    bool backPending_ = false;
+    bool backDown_ = false;
+    bool quit_ = false;
+
+    float timeScale_ = 1.0f;
+    double delta_ = 0;
+    double gameTime_ = 0;
+    double fixedAccumulator_ = 0;
+    std::uint64_t frames_ = 0;
+    DrawList drawList_;
+};
+
+}  // namespace nb

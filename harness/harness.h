@@ -1,0 +1,165 @@
+#pragma once
+// The headless game: the real engine with scripted or recording platform parts. Tests and
+// the scenario runner drive it frame by frame.
+#include <deque>
+#include <memory>
+#include <random>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "store/memory_store.h"
+
+namespace nb {
+
+// Queued values first, in draw order, then a seeded generator. A queued value that does not
+// fit the draw that takes it is recorded as an error (and a seeded value is used instead).
+class ScriptedRandom final : public Random {
+public:
+    explicit ScriptedRandom(std::uint32_t seed = 1) : gen_(seed) {}
+    void seed(std::uint32_t s) { gen_.seed(s); }
+    void queue(double value) { queued_.push_back(value); }
+    std::size_t queued() const { return queued_.size(); }
+    std::int32_t range(std::int32_t lo, std::int32_t hi) override;
+    float range(float a, float b) override;
+    // The first misfit, e.g. "queued value 7 does not fit integer draw [0, 6)".
+    const std::string& error() const { return error_; }
+    void clearError() { error_.clear(); }
+    std::uint64_t draws() const { return draws_; }
+
+private:
+    std::uint32_t next() { return static_cast<std::uint32_t>(gen_()); }
+    std::mt19937 gen_;
+    std::deque<double> queued_;
+    std::string error_;
+    std::uint64_t draws_ = 0;
+};
+
+// "What the game asked of the outside", as event lines in the scenario format.
+class EventLog {
+public:
+    void add(std::string line) { lines_.push_back(std::move(line)); }
+    std::vector<std::string> take() { return std::exchange(lines_, {}); }
+    const std::vector<std::string>& lines() const { return lines_; }
+
+private:
+    std::vector<std::string> lines_;
+};
+
+std::string quoted(std::string_view s);  // "..." with \n, \" and \\ escapes
+
+class CapturedLog final : public Log {
+public:
+    void write(std::string_view line) override { lines_.emplace_back(line); }
+    std::vector<std::string> take() { return std::exchange(lines_, {}); }
+    const std::vector<std::string>& lines() const { return lines_; }
+
+private:
+    std::vector<std::string> lines_;
+};
+
+class RecordingAudio final : public Audio {
+public:
+    explicit RecordingAudio(EventLog& events) : events_(events) {}
+    void play(const AudioSource& source) override;
+
+private:
+    EventLog& events_;
+};
+
+// Records every request; notifications are delivered by the test (ready, finished, error).
+class RecordingAds final : public AdService {
+public:
+    explicit RecordingAds(EventLog& events) : events_(events) {}
+    void showBanner(BannerPlacement p) override;
+    void hideBanner(BannerPlacement p) override;
+    void showInterstitial() override;
+    void initialize(const std::string& gameId, bool testMode) override;
+    void addListener(AdListener& listener, Lifetime lifetime) override;
+    bool isReady(const std::string& placement) override;
+    void show(const std::string& placement) override;
+
+    void setReady(const std::string& placement) { ready_.push_back(placement); }
+    void notifyReady(const std::string& placement);
+    void notifyFinished(const std::string& placement, ShowResult result);
+    void notifyError(const std::string& message);
+    std::size_t liveListeners() const;
+    bool initialized() const { return initialized_; }
+
+private:
+    template <class F>
+    void each(F&& f);
+    EventLog& events_;
+    struct Entry {
+        AdListener* listener;
+        Lifetime life;
+    };
+    std::vector<Entry> listeners_;
+    std::vector<std::string> ready_;
+    bool initialized_ = false;
+};
+
+// Answers Android's own values for the send-intent fields and records every call.
+class RecordingAndroid final : public AndroidBridge {
+public:
+    explicit RecordingAndroid(EventLog& events) : events_(events) {}
+    std::string staticStringField(const std::string& cls, const std::string& field) override;
+    AndroidObject newObject(const std::string& cls, const std::vector<AndroidArg>& args) override;
+    AndroidObject call(const AndroidObject& target, const std::string& method,
+                       const std::vector<AndroidArg>& args) override;
+    AndroidObject callStatic(const std::string& cls, const std::string& method,
+                             const std::vector<AndroidArg>& args) override;
+    AndroidObject currentActivity() override;
+
+private:
+    EventLog& events_;
+};
+
+struct HarnessOptions {
+    bool android = false;
+    SceneOptions scene;
+    GameConfig config = testConfig();
+    static GameConfig testConfig() {
+        GameConfig c;
+        c.adGameId = "1234567";
+        c.adTestMode = true;
+        c.storeLink = "https://example.org/numblaze";
+        return c;
+    }
+};
+
+class Harness {
+public:
+    explicit Harness(const SceneRegistry& scenes, HarnessOptions options = {});
+
+    Engine& engine() { return *engine_; }
+    MemoryStore& store() { return store_; }
+    ScriptedRandom& random() { return random_; }
+    CapturedLog& log() { return log_; }
+    RecordingAds& ads() { return ads_; }
+    EventLog& events() { return events_; }
+
+    // Loads at once when nothing is loaded yet, otherwise at the end of the next frame.
+    void load(std::string_view scene);
+    void frame(double dt = 1.0 / 60.0) { engine_->frame(dt); }
+    // Frames of `dt` until `seconds` of real time have passed.
+    void run(double seconds, double dt = 1.0 / 60.0);
+
+    GameObject& object(std::string_view name);  // fails the test if missing
+    GameObject* find(std::string_view name) { return engine_->find(name); }
+    std::string text(std::string_view name);
+
+private:
+    MemoryStore store_;
+    ScriptedRandom random_;
+    CapturedLog log_;
+    EventLog events_;
+    RecordingAudio audio_{events_};
+    RecordingAds ads_{events_};
+    RecordingAndroid android_{events_};
+    std::unique_ptr<Engine> engine_;
+    bool loaded_ = false;
+};
+
+}  // namespace nb
