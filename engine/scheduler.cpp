@@ -9,14 +9,17 @@ constexpr double kTimeEpsilon = 1e-7;  // float delays against accumulated doubl
 }
 
 void GameScheduler::invoke(Behaviour& owner, std::string_view handler, float delaySeconds) {
+    if (owner.destroyed()) return;  // a removed behaviour schedules nothing more
     timed_.push_back({&owner, now_ + std::max(0.0f, delaySeconds), seq_++, std::string(handler), {}});
 }
 
 void GameScheduler::waitSeconds(Behaviour& owner, float seconds, std::function<void()> then) {
+    if (owner.destroyed()) return;  // a removed behaviour schedules nothing more
     timed_.push_back({&owner, now_ + std::max(0.0f, seconds), seq_++, {}, std::move(then)});
 }
 
 void GameScheduler::waitEndOfFrame(Behaviour& owner, std::function<void()> then) {
+    if (owner.destroyed()) return;  // a removed behaviour schedules nothing more
     endOfFrame_.push_back({&owner, 0, seq_++, {}, std::move(then)});
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/services.h"
+
 namespace nb {
 
 namespace scene {
@@ -26,6 +28,9 @@ inline constexpr std::string_view Levels = "Levels";    // level of the level sc
 }  // namespace key
 
 inline constexpr int kLives = 3;
+
+// The failure shake of the main camera, the same everywhere.
+inline const ShakeParams kFailureShake{1.0f, 0.2f, 20, 90.0f, false, true};
 
 // How the mixed tier turns a draw from [0, 3) into a question size.
 enum class MixedPick {
