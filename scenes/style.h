@@ -1,0 +1,52 @@
+#pragma once
+// The game's look, shared by every scene: palette, type sizes, and small makers for the
+// pieces scenes are built from. Layout is in the 720 x 1280 reference space (origin top
+// left, y down); an object's position is its centre.
+#include <string>
+
+#include "platform/scene_builder.h"
+
+namespace nb::style {
+
+// Palette: deep, calm backgrounds; warm and cool accents that differ in lightness as well
+// as hue, so nothing relies on red against green.
+inline constexpr Color kInk = Color::rgb(0x1d2440);          // dark text
+inline constexpr Color kPaper = Color::rgb(0xfdfbf5);        // light text, cards
+inline constexpr Color kMuted = Color::rgb(0xb9c2e0);        // secondary light text
+inline constexpr Color kAmber = Color::rgb(0xffb627);        // primary accent
+inline constexpr Color kSky = Color::rgb(0x5cc8ff);          // secondary accent
+inline constexpr Color kCoral = Color::rgb(0xff7a6b);        // lives, warnings
+inline constexpr Color kMint = Color::rgb(0x6fe3b5);         // success touches
+inline constexpr Color kShade = Color::rgb(0x0b1024, 0.72f);  // dimming behind panels
+inline constexpr Color kCard = Color::rgb(0x283259);         // panels on the backdrop
+inline constexpr Color kBackdrops[] = {Color::rgb(0x243b6b), Color::rgb(0x3b2f63),
+                                       Color::rgb(0x1d5061)};
+
+// Type sizes.
+inline constexpr float kTitle = 64;
+inline constexpr float kHeading = 44;
+inline constexpr float kBody = 30;
+inline constexpr float kSmall = 24;
+inline constexpr float kAnswer = 84;
+
+// Bands of the reference space that scenes keep clear: the bottom one holds the banner.
+inline constexpr float kBannerTop = 1180;
+
+// A filled rectangle (rounded when radius > 0).
+Image& panel(SceneBuilder& b, GameObject& o, Vec2 center, Vec2 size, Color color, float radius = 0);
+GameObject& panel(SceneBuilder& b, std::string name, GameObject* parent, Vec2 center, Vec2 size,
+                  Color color, float radius = 0);
+
+// A text label on a new object.
+Text& label(SceneBuilder& b, std::string name, GameObject* parent, Vec2 center, Vec2 size,
+            std::string text, float fontSize, Color color = kPaper, bool bold = false,
+            Align align = Align::Center);
+
+// A rounded button with a caption child; returns the button's object.
+GameObject& button(SceneBuilder& b, std::string name, GameObject* parent, Vec2 center, Vec2 size,
+                   Color fill, std::string caption, float fontSize = kBody, Color ink = kInk);
+
+// A full-screen backdrop image (Layer::Backdrop) that takes no taps.
+GameObject& backdrop(SceneBuilder& b, std::string name, Color color);
+
+}  // namespace nb::style
