@@ -1,0 +1,42 @@
+#include "game/extras/rewarded_ads_button.h"
+
+namespace nb {
+
+RewardedAdsButton::RewardedAdsButton() {
+    expose("ShowRewardedVideo", [this] { ShowRewardedVideo(); });
+}
+
+void RewardedAdsButton::awake() { gameId_ = ctx().config.adGameId; }
+
+void RewardedAdsButton::start() {
+    myButton_ = gameObject().get<Button>();
+    myButton_->interactable = ctx().ads.isReady(myPlacementId);
+    myButton_->onClick.add(*this, [this] { ShowRewardedVideo(); });
+    ctx().ads.addListener(*this, lifetime());
+    ctx().ads.initialize(gameId_, true);
+}
+
+void RewardedAdsButton::ShowRewardedVideo() { ctx().ads.show(myPlacementId); }
+
+void RewardedAdsButton::onAdReady(const std::string& placement) {
+    if (placement == myPlacementId) myButton_->interactable = true;
+}
+
+void RewardedAdsButton::onAdStarted(const std::string&) {}
+
+void RewardedAdsButton::onAdFinished(const std::string&, ShowResult result) {
+    // Any placement watched to the end continues the run, not only ours.
+    if (result != ShowResult::Finished) return;
+    for (const auto& [tag, sceneName] : kTagTable) {
+        if (gameObject().tag() != tag) continue;
+        ctx().scenes.load(sceneName);
+        if (ctx().prefs.getInt(key::Counter, 0) >= kLives) {
+            ctx().prefs.setInt(key::Counter, 0);
+            ctx().prefs.deleteKey(key::Counter);
+        }
+    }
+}
+
+void RewardedAdsButton::onAdError(const std::string&) {}
+
+}  // namespace nb
