@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds the desktop game and starts it. Extra arguments go to the game (see --help).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$(nproc)" --target numblaze
+exec build/default/app/desktop/numblaze "$@"
