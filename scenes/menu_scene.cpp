@@ -1,0 +1,151 @@
+// "MainMenu": the first scene the application opens. Six mode cards, each with its name, a
+// line on what it asks and its best score; below them the level mode, the second sum scene
+// and the share button. The band from style::kBannerTop down stays free for the banner.
+#include <array>
+#include <string>
+#include <tuple>
+
+#include "game/extras/scene_link.h"
+#include "game/extras/socioshare.h"
+#include "game/menu/ui_manager.h"
+#include "game/state/modes.h"
+#include "scenes/style.h"
+
+namespace nb {
+
+namespace {
+
+namespace layout {
+// Title block. The space around the title, down to kCardsTop, is left for decoration
+// (a scattered pair of dice may live there).
+constexpr float kTitleY = 118;
+constexpr float kTaglineY = 190;
+constexpr float kCardsTop = 320;
+constexpr float kCardWidth = 656;
+constexpr float kCardHeight = 112;
+constexpr float kCardStep = 126;
+constexpr float kCardLeft = 360 - kCardWidth / 2;
+constexpr float kBadgeX = kCardLeft + 62;
+constexpr float kBadgeSize = 76;
+constexpr float kTextLeft = kCardLeft + 126;
+constexpr float kTextWidth = 400;
+constexpr float kBestX = kCardLeft + kCardWidth - 70;
+constexpr float kLinksY = 1118;
+constexpr float kLinkWidth = 200;
+constexpr float kLinkHeight = 84;
+}  // namespace layout
+
+struct Card {
+    std::string_view scene;  // the mode; its row names the handler and the label field
+    const char* name;
+    const char* line;
+    const char* badge;
+    Color accent;
+};
+
+// In the order of the menu's label fields.
+const std::array<Card, 6> kCards{{
+    {scene::Add, "Sum", "Add up the pips on the dice", "+", style::kAmber},
+    {scene::DoubleIt, "Double", "Twice the sum of the pips", "\xc3\x97" "2", style::kSky},
+    {scene::TripleIt, "Triple", "Three times the sum", "\xc3\x97" "3", style::kMint},
+    {scene::InverseIt, "Negative", "The sum as a negative number", "\xe2\x88\x92", style::kCoral},
+    {scene::NextNumber, "Next number", "The number right after the sum", "+1", style::kSky},
+    {scene::Average, "Average", "The mean of the pips", "\xc3\xb7", style::kAmber},
+}};
+
+// A decorative image that lets taps through to what lies below.
+Image& decoration(SceneBuilder& b, std::string name, GameObject* parent, Vec2 center, Vec2 size,
+                  Color color, Shape shape) {
+    GameObject& o = style::panel(b, std::move(name), parent, center, size, color);
+    Image& img = *o.get<Image>();
+    img.shape = shape;
+    img.raycastTarget = false;
+    return img;
+}
+
+Text& leftLabel(SceneBuilder& b, std::string name, GameObject* parent, float top, float height,
+                std::string text, float size, Color color, bool bold) {
+    return style::label(b, std::move(name), parent,
+                        {layout::kTextLeft + layout::kTextWidth / 2, top + height / 2},
+                        {layout::kTextWidth, height}, std::move(text), size, color, bold,
+                        Align::Left);
+}
+
+// One mode card: the whole card is the play button.
+Text& card(SceneBuilder& b, UIManager& menu, const Card& c, int index) {
+    const PlayMode& m = mode(c.scene);
+    const float y = layout::kCardsTop + layout::kCardHeight / 2 + index * layout::kCardStep;
+    const std::string id(m.menuHandler);
+
+    GameObject& o = style::panel(b, id, nullptr, {360, y}, {layout::kCardWidth, layout::kCardHeight},
+                                 style::kCard, 24);
+    bindClick(o.add<Button>(), menu, m.menuHandler);
+
+    decoration(b, id + "Stripe", &o, {layout::kCardLeft + 4, y}, {8, layout::kCardHeight - 36},
+               c.accent, Shape::Rect);
+    decoration(b, id + "Badge", &o, {layout::kBadgeX, y}, {layout::kBadgeSize, layout::kBadgeSize},
+               c.accent, Shape::Circle);
+    style::label(b, id + "BadgeText", &o, {layout::kBadgeX, y},
+                 {layout::kBadgeSize, layout::kBadgeSize}, c.badge, 36, style::kInk, true);
+
+    const float top = y - layout::kCardHeight / 2;
+    leftLabel(b, id + "Name", &o, top + 18, 46, c.name, 38, style::kPaper, true);
+    leftLabel(b, id + "Line", &o, top + 66, 30, c.line, style::kSmall, style::kMuted, false);
+
+    style::label(b, id + "BestCaption", &o, {layout::kBestX, top + 30}, {120, 28}, "BEST",
+                 style::kSmall - 4, style::kMuted, true);
+    return style::label(b, std::string(m.menuLabel), &o, {layout::kBestX, top + 70}, {120, 48},
+                        "0", style::kHeading, c.accent, true);
+}
+
+void buildMainMenu(SceneBuilder& b) {
+    style::backdrop(b, "Backdrop", style::kBackdrops[0]);
+    // Two soft rings behind everything, for depth.
+    for (auto [name, center, size, color] :
+         {std::tuple{"BackdropGlow", Vec2{600, 150}, 420.0f, Color::rgb(0x5cc8ff, 0.10f)},
+          std::tuple{"BackdropGlow2", Vec2{80, 1040}, 360.0f, Color::rgb(0xffb627, 0.08f)}}) {
+        Image& glow = decoration(b, name, nullptr, center, {size, size}, color, Shape::Circle);
+        glow.gameObject().setLayer(Layer::Backdrop);
+    }
+
+    style::label(b, "Title", nullptr, {360, layout::kTitleY}, {640, 90}, "NUMBLAZE", style::kTitle + 12,
+                 style::kAmber, true);
+    style::label(b, "Tagline", nullptr, {360, layout::kTaglineY}, {640, 40},
+                 "Read the dice. Beat the clock.", style::kBody, style::kMuted);
+    style::label(b, "ModesHeading", nullptr, {360, layout::kCardsTop - 34}, {640, 36},
+                 "CHOOSE A MODE", style::kSmall, style::kPaper, true);
+
+    GameObject& managerObject = b.object("UIManager");
+    auto& menu = managerObject.add<UIManager>();
+    for (std::size_t i = 0; i < kCards.size(); ++i) {
+        Text& best = card(b, menu, kCards[i], int(i));
+        menu.*kMenuLabels[i].field = &best;
+    }
+
+    // The ways into the level mode and the second sum scene are scene data.
+    auto link = [&](std::string name, float x, Color fill, const char* caption,
+                    std::string_view target) {
+        GameObject& o = style::button(b, std::move(name), nullptr, {x, layout::kLinksY},
+                                      {layout::kLinkWidth, layout::kLinkHeight}, fill, caption);
+        auto& l = o.add<SceneLink>();
+        l.sceneName = std::string(target);
+        bindClick(*o.get<Button>(), l, "OpenScene");
+    };
+    link("OpenScene", 128, style::kAmber, "Levels", scene::GamePlay);
+    link("OpenScene2", 360, style::kSky, "Sum II", scene::Add2);
+
+    GameObject& shareObject = b.object("socioshare");
+    auto& share = shareObject.add<socioshare>();
+    GameObject& shareButton =
+        style::button(b, "OnAndroidTextSharingClick", nullptr, {592, layout::kLinksY},
+                      {layout::kLinkWidth, layout::kLinkHeight}, style::kMint, "Share");
+    bindClick(*shareButton.get<Button>(), share, "OnAndroidTextSharingClick");
+}
+
+}  // namespace
+
+void registerMenuScenes(SceneRegistry& registry) {
+    registry.add(std::string(scene::MainMenu), buildMainMenu);
+}
+
+}  // namespace nb
