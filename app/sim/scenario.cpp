@@ -17,10 +17,10 @@ namespace {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
-std::string describeChar(char c) {
+std::string describeEscape(char c) {
     const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x21 && u < 0x7f) return std::string(1, c);
-    return fmt::format("\\x{:02x}", u);
+    if (u >= 0x21 && u < 0x7f) return std::string("\\") + c;
+    return fmt::format("\\ followed by byte 0x{:02x}", u);
 }
 
 // A bare token stays bare when it would read back the same.
@@ -61,8 +61,8 @@ TokenizeResult tokenize(std::string_view line) {
                 else if (e == '"') t.text += '"';
                 else if (e == '\\') t.text += '\\';
                 else {
-                    r.error = fmt::format("unknown escape \\{} in a quoted token (use \\n, \\\" or \\\\)",
-                                          describeChar(e));
+                    r.error = fmt::format("unknown escape {} in a quoted token (use \\n, \\\" or \\\\)",
+                                          describeEscape(e));
                     r.tokens.clear();
                     return r;
                 }
@@ -447,6 +447,12 @@ std::string describe(QueryKind kind, const Value& v) {
     return s;
 }
 
+// "  label: value", or the label alone above a list of lines.
+std::string field(std::string_view label, const std::string& value) {
+    if (!value.empty() && value[0] == '\n') return fmt::format("  {}:{}", label, value);
+    return fmt::format("  {:<9} {}", std::string(label) + ":", value);
+}
+
 }  // namespace
 
 std::string formatValue(QueryKind kind, const Value& v) {
@@ -610,9 +616,9 @@ Outcome Runner::step(const Command& c) {
             Value found = query(x->query);
             if (!matches(x->expected, found))
                 return {kExitExpectFailed, c.line,
-                        fmt::format("expect failed: {}\n  expected: {}\n  found:    {}", c.source,
-                                    describe(x->query.kind, x->expected),
-                                    describe(x->query.kind, found))};
+                        fmt::format("expect failed: {}\n{}\n{}", c.source,
+                                    field("expected", describe(x->query.kind, x->expected)),
+                                    field("found", describe(x->query.kind, found)))};
         } else {
             execute(c.action);
         }
