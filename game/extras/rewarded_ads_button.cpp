@@ -2,24 +2,20 @@
 
 namespace nb {
 
-RewardedAdsButton::RewardedAdsButton() {
-    expose("ShowRewardedVideo", [this] { ShowRewardedVideo(); });
-}
-
-void RewardedAdsButton::awake() { gameId_ = ctx().config.adGameId; }
+void RewardedAdsButton::awake() { gameId = ctx().config.adGameId; }
 
 void RewardedAdsButton::start() {
-    myButton_ = gameObject().get<Button>();
-    myButton_->interactable = ctx().ads.isReady(myPlacementId);
-    myButton_->onClick.add(*this, [this] { ShowRewardedVideo(); });
+    myButton = gameObject().get<Button>();
+    myButton->interactable = ctx().ads.isReady(myPlacementId);
+    myButton->onClick.add(*this, [this] { ShowRewardedVideo(); });
     ctx().ads.addListener(*this, lifetime());
-    ctx().ads.initialize(gameId_, true);
+    ctx().ads.initialize(gameId, true);
 }
 
 void RewardedAdsButton::ShowRewardedVideo() { ctx().ads.show(myPlacementId); }
 
 void RewardedAdsButton::onAdReady(const std::string& placement) {
-    if (placement == myPlacementId) myButton_->interactable = true;
+    if (placement == myPlacementId) myButton->interactable = true;
 }
 
 void RewardedAdsButton::onAdStarted(const std::string&) {}

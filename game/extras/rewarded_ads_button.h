@@ -23,9 +23,7 @@ public:
         {"WatchAdAvarage", scene::Average},
     }};
 
-    std::string myPlacementId = "Continue";  // public: a scene may set another
-
-    RewardedAdsButton();
+    RewardedAdsButton() = default;
     std::string_view className() const override { return "RewardedAdsButton"; }
     void awake() override;
     void start() override;
@@ -35,14 +33,18 @@ public:
     void onAdFinished(const std::string& placement, ShowResult result) override;
     void onAdError(const std::string& message) override;
 
-    Button* button() const { return myButton_; }
-    const std::string& gameId() const { return gameId_; }
+    Button* button() const { return myButton; }
 
 private:
+    // Bound to the button's click by start(); deliberately not exposed by name, so a scene
+    // cannot bind it a second time and ask for two videos per press.
     void ShowRewardedVideo();
 
-    std::string gameId_;  // the app's id at the ad service, from the settings
-    Button* myButton_ = nullptr;
+    std::string gameId;  // the app's id at the ad service, from the settings
+    Button* myButton = nullptr;
+
+public:
+    std::string myPlacementId = "Continue";  // a scene may set another
 };
 
 }  // namespace nb
