@@ -1,0 +1,317 @@
+#include "ads/simulated_ad_service.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include <fmt/format.h>
+
+namespace nb {
+
+namespace {
+
+constexpr float kBandTop = 1180;  // the game keeps this band free for the bottom banners
+constexpr float kBannerWidth = 400;
+constexpr float kBannerHeight = 64;
+constexpr float kLargeHeight = 100;
+
+bool validGameId(const std::string& id) {
+    return id.size() == 7 && std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool isTop(BannerPlacement p) {
+    return p == BannerPlacement::TopLeft || p == BannerPlacement::TopLeftLarge ||
+           p == BannerPlacement::TopRight || p == BannerPlacement::TopRightLarge;
+}
+
+bool isLarge(BannerPlacement p) {
+    return p == BannerPlacement::BottomLeftLarge || p == BannerPlacement::BottomRightLarge ||
+           p == BannerPlacement::TopLeftLarge || p == BannerPlacement::TopRightLarge;
+}
+
+bool isRight(BannerPlacement p) {
+    return p == BannerPlacement::BottomRight || p == BannerPlacement::BottomRightLarge ||
+           p == BannerPlacement::TopRight || p == BannerPlacement::TopRightLarge;
+}
+
+DrawCmd rect(float x, float y, float w, float h, Color c, float radius = 0) {
+    DrawCmd d;
+    d.kind = DrawCmd::Kind::Rect;
+    d.x = x;
+    d.y = y;
+    d.w = w;
+    d.h = h;
+    d.radius = radius;
+    d.color = c;
+    return d;
+}
+
+DrawCmd text(float x, float y, float w, float h, std::string s, float size, Color c, bool bold = false) {
+    DrawCmd d;
+    d.kind = DrawCmd::Kind::Text;
+    d.x = x;
+    d.y = y;
+    d.w = w;
+    d.h = h;
+    d.text = std::move(s);
+    d.fontSize = size;
+    d.color = c;
+    d.bold = bold;
+    d.align = Align::Center;
+    return d;
+}
+
+// Placeholder colours: plain greys and one warning yellow, nothing that passes for the game.
+constexpr Color kPlaceholder = Color::rgb(0xe9e9e9);
+constexpr Color kPlaceholderEdge = Color::rgb(0x8a8a8a);
+constexpr Color kPlaceholderInk = Color::rgb(0x222222);
+constexpr Color kTestTag = Color::rgb(0xffd400);
+constexpr Color kCurtain = Color::rgb(0x000000, 0.94f);
+constexpr Color kControl = Color::rgb(0xffffff);
+
+}  // namespace
+
+SimulatedAdService::SimulatedAdService(SimulatedAdOptions options)
+    : options_(std::move(options)), testMode_(options_.testMode) {
+    for (auto& p : options_.placements) known_.insert(p);
+}
+
+SimulatedAdService::Rect SimulatedAdService::bannerRect(BannerPlacement p) {
+    if (p == BannerPlacement::Smart) return {0, kRefHeight - kLargeHeight, kRefWidth, kLargeHeight};
+    const float h = isLarge(p) ? kLargeHeight : kBannerHeight;
+    const float x = isRight(p) ? kRefWidth - kBannerWidth : 0;
+    const float y = isTop(p) ? 0 : kRefHeight - h;
+    return {x, y, kBannerWidth, h};
+}
+
+SimulatedAdService::Rect SimulatedAdService::skipRect() { return {508, 40, 180, 72}; }
+SimulatedAdService::Rect SimulatedAdService::closeRect() { return {508, 40, 180, 72}; }
+
+void SimulatedAdService::showBanner(BannerPlacement p) {
+    if (banners_.insert(p).second) changed();
+}
+
+void SimulatedAdService::hideBanner(BannerPlacement p) {
+    if (banners_.erase(p)) changed();
+}
+
+void SimulatedAdService::showInterstitial() {
+    // Live mode has no network to fill it; a card over a video would hide the video.
+    if (!testMode_ || screen_ != Screen::None) return;
+    screen_ = Screen::Interstitial;
+    changed();
+}
+
+void SimulatedAdService::initialize(const std::string& gameId, bool testMode) {
+    if (initialized_) return;
+    if (!validGameId(gameId)) {
+        notify([gameId](AdListener& l) {
+            l.onAdError(fmt::format("initialisation failed: game id \"{}\" is not seven digits", gameId));
+        });
+        return;
+    }
+    initialized_ = true;
+    gameId_ = gameId;
+    testMode_ = testMode;
+    changed();
+    if (!testMode_) {
+        notify([](AdListener& l) { l.onAdError("live mode: this build has no ad network, nothing will load"); });
+        return;
+    }
+    for (const auto& p : known_) startLoading(p);
+}
+
+void SimulatedAdService::addListener(AdListener& listener, Lifetime lifetime) {
+    std::erase_if(listeners_, [](const Entry& e) { return e.life.expired(); });
+    for (const auto& e : listeners_)
+        if (e.listener == &listener) return;  // once is enough: no double notifications
+    listeners_.push_back({&listener, std::move(lifetime)});
+}
+
+void SimulatedAdService::know(const std::string& placement) {
+    if (!known_.insert(placement).second) return;
+    if (initialized_ && testMode_) startLoading(placement);
+}
+
+bool SimulatedAdService::isReady(const std::string& placement) {
+    know(placement);
+    return ready_.count(placement) != 0;
+}
+
+void SimulatedAdService::show(const std::string& placement) {
+    know(placement);
+    std::string why;
+    if (screen_ != Screen::None)
+        why = "another advertisement is showing";
+    else if (!initialized_)
+        why = "the ad service is not initialised";
+    else if (!ready_.count(placement))
+        why = fmt::format("no video loaded for \"{}\"", placement);
+    if (!why.empty()) {
+        notify([why](AdListener& l) { l.onAdError(why); });
+        notify([placement](AdListener& l) { l.onAdFinished(placement, ShowResult::Failed); });
+        return;
+    }
+    ready_.erase(placement);
+    screen_ = Screen::Video;
+    playing_ = placement;
+    videoLeft_ = options_.videoSeconds;
+    failing_ = std::exchange(failNext_, false);
+    changed();
+    notify([placement](AdListener& l) { l.onAdStarted(placement); });
+}
+
+void SimulatedAdService::startLoading(const std::string& placement) {
+    for (const auto& l : loading_)
+        if (l.placement == placement) return;
+    if (ready_.count(placement)) return;
+    loading_.push_back({placement, clock_ + options_.readyDelay});
+}
+
+void SimulatedAdService::endVideo(ShowResult result) {
+    const std::string placement = std::exchange(playing_, {});
+    screen_ = Screen::None;
+    videoLeft_ = 0;
+    failing_ = false;
+    changed();
+    notify([placement, result](AdListener& l) { l.onAdFinished(placement, result); });
+    startLoading(placement);  // the next video of this placement
+}
+
+void SimulatedAdService::notify(Note note) { pending_.push_back(std::move(note)); }
+
+void SimulatedAdService::tick(double realSeconds) {
+    if (!(realSeconds > 0)) realSeconds = 0;  // negative or NaN: the clock stands still
+    clock_ += realSeconds;
+
+    if (screen_ == Screen::Video) {
+        videoLeft_ -= realSeconds;
+        changed();
+        if (failing_ && videoLeft_ <= options_.videoSeconds / 2) {
+            notify([](AdListener& l) { l.onAdError("the test video broke off"); });
+            endVideo(ShowResult::Failed);
+        } else if (videoLeft_ <= 0) {
+            endVideo(ShowResult::Finished);
+        }
+    }
+
+    // Placements come ready in the order their delays run out.
+    std::stable_sort(loading_.begin(), loading_.end(),
+                     [](const Loading& a, const Loading& b) { return a.readyAt < b.readyAt; });
+    while (!loading_.empty() && loading_.front().readyAt <= clock_ + 1e-9) {
+        const std::string placement = loading_.front().placement;
+        loading_.erase(loading_.begin());
+        ready_.insert(placement);
+        notify([placement](AdListener& l) { l.onAdReady(placement); });
+    }
+
+    // Deliver what is due now; anything a listener causes waits for the next tick.
+    auto batch = std::move(pending_);
+    pending_.clear();
+    for (auto& note : batch) {
+        const auto listeners = listeners_;  // a listener may register another
+        for (const auto& e : listeners)
+            if (!e.life.expired()) note(*e.listener);
+    }
+    std::erase_if(listeners_, [](const Entry& e) { return e.life.expired(); });
+}
+
+bool SimulatedAdService::handlePointer(Vec2 p) {
+    switch (screen_) {
+        case Screen::Video:
+            if (skipRect().contains(p)) endVideo(ShowResult::Skipped);
+            return true;  // nothing reaches the game while a video plays
+        case Screen::Interstitial:
+            if (closeRect().contains(p)) {
+                screen_ = Screen::None;
+                changed();
+            }
+            return true;
+        case Screen::None:
+            break;
+    }
+    if (!testMode_) return false;
+    for (BannerPlacement b : banners_)
+        if (bannerRect(b).contains(p)) return true;  // a tap on a test banner goes nowhere
+    return false;
+}
+
+bool SimulatedAdService::handleBack() {
+    switch (screen_) {
+        case Screen::Interstitial:
+            screen_ = Screen::None;
+            changed();
+            return true;
+        case Screen::Video:
+            return true;  // a rewarded video ends by its countdown or its skip control
+        case Screen::None:
+            break;
+    }
+    return false;
+}
+
+bool SimulatedAdService::needsRedraw() const {
+    return dirty_ || screen_ == Screen::Video || !pending_.empty();
+}
+
+std::optional<double> SimulatedAdService::wakeIn() const {
+    if (!pending_.empty() || screen_ == Screen::Video) return 0.0;
+    std::optional<double> next;
+    for (const auto& l : loading_) {
+        const double in = std::max(0.0, l.readyAt - clock_);
+        if (!next || in < *next) next = in;
+    }
+    return next;
+}
+
+void SimulatedAdService::appendOverlay(DrawList& list) const {
+    dirty_ = false;
+    if (testMode_) {
+        for (BannerPlacement b : banners_) {
+            const Rect r = bannerRect(b);
+            list.push_back(rect(r.x, r.y, r.w, r.h, kPlaceholderEdge));
+            list.push_back(rect(r.x + 2, r.y + 2, r.w - 4, r.h - 4, kPlaceholder));
+            list.push_back(rect(r.x + 10, r.y + (r.h - 28) / 2, 64, 28, kTestTag, 6));
+            list.push_back(text(r.x + 10, r.y + (r.h - 28) / 2, 64, 28, "TEST", 18, kPlaceholderInk, true));
+            list.push_back(text(r.x + 80, r.y, r.w - 90, r.h,
+                                fmt::format("Test ad: {} banner", placementName(b)), 22, kPlaceholderInk));
+        }
+    }
+    if (screen_ == Screen::None) return;
+
+    list.push_back(rect(0, 0, kRefWidth, kRefHeight, kCurtain));
+    if (screen_ == Screen::Interstitial) {
+        list.push_back(rect(60, 260, 600, 700, kPlaceholder, 28));
+        list.push_back(rect(260, 330, 200, 48, kTestTag, 10));
+        list.push_back(text(260, 330, 200, 48, "TEST", 28, kPlaceholderInk, true));
+        list.push_back(text(60, 420, 600, 70, "Test interstitial", 48, kPlaceholderInk, true));
+        list.push_back(text(60, 520, 600, 40, "A full-screen advertisement", 28, kPlaceholderInk));
+        list.push_back(text(60, 560, 600, 40, "would show here.", 28, kPlaceholderInk));
+        list.push_back(text(60, 860, 600, 40, "No real ad: test mode", 24, kPlaceholderEdge));
+        const Rect c = closeRect();
+        list.push_back(rect(c.x, c.y, c.w, c.h, kControl, c.h / 2));
+        list.push_back(text(c.x, c.y, c.w, c.h, "Close  X", 28, kPlaceholderInk, true));
+        return;
+    }
+
+    // The rewarded test video.
+    list.push_back(rect(260, 170, 200, 48, kTestTag, 10));
+    list.push_back(text(260, 170, 200, 48, "TEST", 28, kPlaceholderInk, true));
+    list.push_back(text(40, 240, 640, 70, "Test video", 52, kControl, true));
+    list.push_back(text(40, 316, 640, 40, fmt::format("Rewarded placement \"{}\"", playing_), 26,
+                        kPlaceholder));
+    list.push_back(rect(50, 400, 620, 380, Color::rgb(0x2b2b2b), 24));
+    list.push_back(text(50, 400, 620, 380, "No real ad: test mode", 30, kPlaceholder));
+    const double left = std::max(0.0, videoLeft_);
+    const int seconds = int(std::ceil(left - 1e-9));
+    list.push_back(text(40, 820, 640, 60, fmt::format("Reward in {} s", seconds), 44, kControl, true));
+    const float done = options_.videoSeconds > 0 ? float(1.0 - left / options_.videoSeconds) : 1.0f;
+    list.push_back(rect(80, 910, 560, 16, Color::rgb(0x555555), 8));
+    if (done > 0) list.push_back(rect(80, 910, 560 * std::clamp(done, 0.0f, 1.0f), 16, kTestTag, 8));
+    list.push_back(text(40, 950, 640, 40, "Skip and there is no reward", 24, kPlaceholder));
+    const Rect s = skipRect();
+    list.push_back(rect(s.x, s.y, s.w, s.h, kControl, s.h / 2));
+    list.push_back(text(s.x, s.y, s.w, s.h, "Skip  >>", 28, kPlaceholderInk, true));
+}
+
+}  // namespace nb
