@@ -1,0 +1,388 @@
+// The question scenes: "Add", "New Scene 4", "DoubleIT", "TrippleIT", "InverseIT",
+// "NextNumber" and "Avarage". One builder; a mode only changes its look row (names, texts,
+// accent) and the classes it puts on the controller and on Manager.
+//
+// Portrait layout, top to bottom: the HUD card (lives, score, best), the dice table (the
+// generator's copies land in x [-2, 2], y [0.137, 4] world units, which the engine's default
+// camera shows between reference y 184 and 748), the time bar, the mode's prompt, the two
+// answer cards, and the band from style::kBannerTop down left free for the banner. The
+// tutorial card and the fail panel lie over everything.
+#include <array>
+#include <numeric>
+#include <string>
+
+#include "game/extras/rewarded_ads_button.h"
+#include "game/question/question_controller.h"
+#include "game/state/modes.h"
+#include "game/timer/question_timer.h"
+#include "scenes/mode_scenes.h"
+#include "scenes/style.h"
+
+namespace nb {
+
+namespace {
+
+namespace layout {
+constexpr float kHudY = 84;
+constexpr Vec2 kHudSize{688, 124};
+constexpr float kHudCaptionY = 50;
+constexpr float kHudValueY = 100;
+constexpr float kHeartX = 72;
+constexpr float kHeartStep = 60;
+constexpr float kHeartSize = 52;
+constexpr float kBestX = 612;
+
+constexpr float kTableY = 462;
+constexpr Vec2 kTableSize{672, 600};
+
+constexpr float kBarY = 792;
+constexpr Vec2 kBarSize{600, 26};
+
+constexpr float kModeNameY = 838;
+constexpr float kPromptY = 876;
+
+constexpr float kAnswerY = 1030;
+constexpr Vec2 kAnswerSize{300, 190};
+constexpr float kSlotX[2] = {190, 530};
+
+constexpr float kCardY = 610;
+constexpr Vec2 kTutorialCard{620, 640};
+constexpr Vec2 kFailCard{600, 720};
+constexpr Vec2 kWideButton{480, 100};
+
+// Template dice wait off camera; only their copies are seen.
+constexpr float kTemplateX = -30;
+constexpr float kDieSize = 0.9f;
+constexpr int kFaces = 6;
+constexpr int kTemplates = 4;
+constexpr int kBackgrounds = 3;
+}  // namespace layout
+
+using ControllerFactory = QuestionController& (*)(GameObject&);
+using TimerFactory = QuestionTimer& (*)(GameObject&);
+
+template <class C>
+QuestionController& addController(GameObject& o) {
+    return o.add<C>();
+}
+
+QuestionController& addTripler(GameObject& o) {
+    auto& c = o.add<NewBehaviourScript3X>();
+    c.falseRandomNumber.resize(kTripleSpreadLength);
+    std::iota(c.falseRandomNumber.begin(), c.falseRandomNumber.end(), 0);  // never read
+    return c;
+}
+
+template <class T>
+QuestionTimer& addTimer(GameObject& o) {
+    return o.add<T>();
+}
+
+struct ModeLook {
+    std::string_view scene;
+    ControllerFactory controller;
+    TimerFactory tapTimer;
+    TimerFactory buttonTimer;  // the same class where the mode has only one timer
+    const char* name;
+    const char* prompt;
+    std::array<const char*, 2> howTo;  // empty: the scene has no tutorial
+    std::array<int, 2> exampleFaces;
+    const char* exampleAnswer;
+    Color accent;
+};
+
+const std::array<ModeLook, 1> kLooks{{
+    {scene::Add, addController<NewBehaviourScript>, addTimer<TimerScript>, addTimer<TimerScript>,
+     "SUM", "Tap the sum of the pips",
+     {"Add up the pips on all the dice", "and tap the number that matches."}, {2, 5}, "7",
+     style::kAmber},
+}};
+
+const ModeLook* findLook(std::string_view scene) {
+    for (const auto& l : kLooks)
+        if (l.scene == scene) return &l;
+    return nullptr;
+}
+
+std::string indexed(const char* field, int i) { return field + std::to_string(i); }
+
+// A decorative image that lets taps through.
+Image& decoration(SceneBuilder& b, std::string name, GameObject* parent, Vec2 center, Vec2 size,
+                  Color color, Shape shape = Shape::Rounded, float radius = 0) {
+    GameObject& o = style::panel(b, std::move(name), parent, center, size, color, radius);
+    Image& img = *o.get<Image>();
+    img.shape = shape;
+    img.raycastTarget = false;
+    return img;
+}
+
+Image& sprite(SceneBuilder& b, std::string name, GameObject* parent, Vec2 center, float size,
+              std::string id, Color tint) {
+    Image& img = decoration(b, std::move(name), parent, center, {size, size}, tint, Shape::Rect);
+    img.sprite = std::move(id);
+    return img;
+}
+
+// Full-screen dimming that keeps taps from reaching the question behind a panel.
+GameObject& shade(SceneBuilder& b, std::string name) {
+    return style::panel(b, std::move(name), nullptr, {360, 640}, {720, 1280}, style::kShade);
+}
+
+void backgrounds(SceneBuilder& b, QuestionController& c) {
+    // Three calm variants; the controller shows one at random.
+    const std::array<std::array<Color, 2>, layout::kBackgrounds> glows{{
+        {Color::rgb(0x5cc8ff, 0.10f), Color::rgb(0xffb627, 0.07f)},
+        {Color::rgb(0xff7a6b, 0.09f), Color::rgb(0x5cc8ff, 0.07f)},
+        {Color::rgb(0x6fe3b5, 0.09f), Color::rgb(0xffb627, 0.07f)},
+    }};
+    for (int i = 0; i < layout::kBackgrounds; ++i) {
+        GameObject& bg = style::backdrop(b, indexed("BG", i), style::kBackdrops[i]);
+        bg.setActive(false);
+        decoration(b, indexed("BG", i) + "Glow", &bg, {620 - 520.0f * (i % 2), 260}, {460, 460},
+                   glows[i][0], Shape::Circle);
+        decoration(b, indexed("BG", i) + "Glow2", &bg, {100 + 520.0f * (i % 2), 1060}, {380, 380},
+                   glows[i][1], Shape::Circle);
+        c.BG.push_back(&bg);
+    }
+    Image& table = decoration(b, "DiceTable", nullptr, {360, layout::kTableY}, layout::kTableSize,
+                              Color::rgb(0x0b1024, 0.28f), Shape::Rounded, 44);
+    table.gameObject().setLayer(Layer::Backdrop);
+}
+
+void hud(SceneBuilder& b, QuestionController& c, const ControllerRow& row) {
+    using namespace layout;
+    style::panel(b, "Hud", nullptr, {360, kHudY}, kHudSize, Color::rgb(0x283259, 0.92f), 30)
+        .get<Image>()
+        ->raycastTarget = false;
+    for (int i = 0; i < kLives; ++i) {
+        const Vec2 at{kHeartX + i * kHeartStep, kHudY};
+        // An empty socket stays when the heart goes.
+        sprite(b, indexed("LifeSocket", i), nullptr, at, kHeartSize, "heart",
+               Color::rgb(0x0b1024, 0.45f));
+        c.chance.push_back(&sprite(b, indexed("chance", i), nullptr, at, kHeartSize, "heart",
+                                   style::kCoral)
+                                .gameObject());
+    }
+    style::label(b, "ScoreCaption", nullptr, {360, kHudCaptionY}, {200, 28}, "SCORE",
+                 style::kSmall, style::kMuted, true);
+    if (row.scoreLabels >= 3)  // a soft drop shadow under the score
+        c.scoreText2 = &style::label(b, "scoreText2", nullptr, {363, kHudValueY + 4}, {240, 64},
+                                     "0", style::kTitle, Color::rgb(0x0b1024, 0.55f), true);
+    c.scoreText = &style::label(b, "scoreText", nullptr, {360, kHudValueY}, {240, 64}, "0",
+                                style::kTitle, style::kPaper, true);
+    style::label(b, "BestCaption", nullptr, {kBestX, kHudCaptionY}, {140, 28}, "BEST",
+                 style::kSmall, style::kMuted, true);
+    c.highScoreText = &style::label(b, "highScoreText", nullptr, {kBestX, kHudValueY}, {140, 50},
+                                    "0", style::kHeading, style::kAmber, true);
+}
+
+void dice(SceneBuilder& b, QuestionController& c) {
+    using namespace layout;
+    // The faces a die has (only their number counts) and the sprite of each face.
+    for (int i = 0; i < kFaces; ++i) {
+        GameObject& face = b.object(indexed("dice", i));
+        face.setActive(false);
+        c.dice.push_back(&face);
+    }
+    for (int i = 0; i < kFaces; ++i) {
+        GameObject& s = b.object(indexed("diceSprites", i));
+        s.setSpace(Space::World);
+        s.setLayer(Layer::World);
+        s.setSize({kDieSize, kDieSize});
+        s.add<SpriteRenderer>().sprite = "die-" + std::to_string(i + 1);
+        s.setActive(false);
+        c.diceSprites.push_back(&s);
+    }
+    // Templates stay active (copies keep the flag) and out of the camera's view.
+    for (int i = 0; i < kTemplates; ++i) {
+        GameObject& t = b.object(indexed("objects", i));
+        t.setSpace(Space::World);
+        t.setLayer(Layer::World);
+        t.setSize({kDieSize, kDieSize});
+        t.setPosition({kTemplateX - 2.0f * i, 0, 0});
+        t.add<SpriteRenderer>().sprite = "die-1";
+        c.objects.push_back(&t);
+    }
+}
+
+void timeBar(SceneBuilder& b, QuestionController& c, Image*& bar, const ModeLook& look) {
+    using namespace layout;
+    GameObject& slider = style::panel(b, "slider", nullptr, {360, kBarY}, kBarSize,
+                                      Color::rgb(0x0b1024, 0.55f), kBarSize.y / 2);
+    slider.get<Image>()->raycastTarget = false;
+    bar = &decoration(b, "timeBar", &slider, {360, kBarY}, kBarSize, look.accent, Shape::Rounded,
+                      kBarSize.y / 2);
+    bar->filled = true;
+    c.slider = &slider;
+    style::label(b, "ModeName", nullptr, {360, kModeNameY}, {600, 30}, look.name, style::kSmall,
+                 look.accent, true);
+    style::label(b, "Prompt", nullptr, {360, kPromptY}, {640, 40}, look.prompt, style::kBody,
+                 style::kPaper);
+}
+
+struct AnswerCard {
+    GameObject* card;  // what the generator writes and moves
+    GameObject* hit;   // "Right" or "Wrong": tap target and button, riding on the card
+};
+
+// One answer card: the label (or label object) with the tap target and button riding on it.
+AnswerCard answer(SceneBuilder& b, const char* field, const char* target, int slot,
+                  bool labelObject) {
+    using namespace layout;
+    const Vec2 at{kSlotX[slot], kAnswerY};
+    GameObject& card = style::panel(b, field, nullptr, at, kAnswerSize, style::kPaper, 40);
+    card.get<Image>()->raycastTarget = false;
+    if (labelObject)
+        style::label(b, std::string(field) + "Number", &card, at, kAnswerSize, "", style::kAnswer,
+                     style::kInk, true);
+    else {
+        Text& t = card.add<Text>();
+        t.fontSize = style::kAnswer;
+        t.color = style::kInk;
+        t.bold = true;
+    }
+    GameObject& hit = b.object(target, &card);
+    hit.setPosition({at.x, at.y, 0});
+    hit.setSize(kAnswerSize);
+    hit.setTag(target);
+    hit.add<TapTarget>();
+    hit.add<Button>();
+    return {&card, &hit};
+}
+
+std::array<AnswerCard, 2> answers(SceneBuilder& b, QuestionController& c,
+                                  const ControllerRow& row) {
+    using namespace layout;
+    for (int i = 0; i < 2; ++i)
+        c.testText.push_back(&style::label(b, indexed("testText", i), nullptr,
+                                           {kSlotX[i], kAnswerY}, kAnswerSize, "", style::kSmall));
+    const AnswerCard right = answer(b, "RightText", "Right", 0, row.labelObjects);
+    const AnswerCard wrong = answer(b, "Wrongtext", "Wrong", 1, row.labelObjects);
+    if (row.labelObjects) {
+        c.RightText = right.card;
+        c.Wrongtext = wrong.card;
+    } else {
+        c.RightText = right.card->get<Text>();
+        c.Wrongtext = wrong.card->get<Text>();
+    }
+    return {right, wrong};
+}
+
+void tutorial(SceneBuilder& b, QuestionController& c, const ModeLook& look) {
+    using namespace layout;
+    GameObject& panel = shade(b, "tutorialPanel");
+    const float top = kCardY - kTutorialCard.y / 2;
+    style::panel(b, "TutorialCard", &panel, {360, kCardY}, kTutorialCard, style::kCard, 40);
+    style::label(b, "TutorialHeading", &panel, {360, top + 52}, {560, 30}, "HOW TO PLAY",
+                 style::kSmall, style::kMuted, true);
+    style::label(b, "TutorialMode", &panel, {360, top + 104}, {560, 54}, look.name,
+                 style::kHeading, look.accent, true);
+    for (int i = 0; i < 2; ++i)
+        style::label(b, indexed("TutorialLine", i), &panel, {360, top + 176 + 44.0f * i},
+                     {580, 40}, look.howTo[i], style::kBody, style::kPaper);
+    const float exampleY = top + 330;
+    sprite(b, "TutorialDie0", &panel, {220, exampleY}, 100,
+           "die-" + std::to_string(look.exampleFaces[0]), style::kPaper);
+    sprite(b, "TutorialDie1", &panel, {340, exampleY}, 100,
+           "die-" + std::to_string(look.exampleFaces[1]), style::kPaper);
+    style::label(b, "TutorialExample", &panel, {490, exampleY}, {200, 90},
+                 std::string("= ") + look.exampleAnswer, style::kTitle, look.accent, true);
+    style::label(b, "TutorialClock", &panel, {360, top + 440}, {580, 34},
+                 "The clock starts when you are ready.", style::kSmall, style::kMuted);
+    GameObject& ok = style::button(b, "tutorialOkButton", &panel, {360, top + 548},
+                                   {360, 100}, style::kAmber, "GOT IT", style::kHeading);
+    bindClick(*ok.get<Button>(), c, "tutorialOkButton");
+    c.tutorialPanel = &panel;
+}
+
+void failPanel(SceneBuilder& b, QuestionController& c, const PlayMode& m) {
+    using namespace layout;
+    GameObject& panel = shade(b, "Failedpanel");
+    panel.setActive(false);
+    const float top = kCardY - kFailCard.y / 2;
+    style::panel(b, "FailCard", &panel, {360, kCardY}, kFailCard, style::kCard, 40);
+    style::label(b, "FailTitle", &panel, {360, top + 70}, {540, 56}, "OUT OF LIVES",
+                 style::kHeading, style::kCoral, true);
+    style::label(b, "FailScoreCaption", &panel, {360, top + 140}, {300, 28}, "SCORE",
+                 style::kSmall, style::kMuted, true);
+    c.scoreText1 = &style::label(b, "scoreText1", &panel, {360, top + 204}, {300, 80}, "0",
+                                 style::kTitle + 8, style::kPaper, true);
+    float y = top + 340;
+    // A scene that no continue tag reloads gets no continue button: a video would buy nothing.
+    if (!m.continueTag.empty()) {
+        GameObject& cont = style::button(b, "RewardedAdsButton", &panel, {360, y}, kWideButton,
+                                         style::kMint, "CONTINUE WITH A VIDEO");
+        cont.setTag(std::string(m.continueTag));
+        cont.add<RewardedAdsButton>();
+        y += 130;
+    }
+    GameObject& retry = style::button(b, "onretry", &panel, {360, y}, kWideButton, style::kAmber,
+                                      "RETRY", style::kHeading);
+    bindClick(*retry.get<Button>(), c, "onretry");
+    GameObject& home = style::button(b, "onHome", &panel, {360, y + 130}, kWideButton,
+                                     style::kSky, "HOME", style::kHeading);
+    bindClick(*home.get<Button>(), c, "onHome");
+    c.Failedpanel = &panel;
+}
+
+void sounds(SceneBuilder& b, QuestionController& c) {
+    GameObject& failed = b.object("failedSound");
+    c.failedSound = &failed.add<AudioSource>();
+    c.failedSound->clip = "buzz";
+    GameObject& tap = b.object("ButtonTapSound");
+    c.ButtonTapSound = &tap.add<AudioSource>();
+    c.ButtonTapSound->clip = "tap";
+}
+
+void build(SceneBuilder& b, const ModeLook& look) {
+    const PlayMode& m = mode(look.scene);
+    const bool buttons = b.options().wiring == Wiring::Button;
+
+    GameObject& controllerObject = b.object("");
+    QuestionController& c = look.controller(controllerObject);
+    controllerObject.setName(std::string(c.className()));
+    const ControllerRow& row = c.row();
+
+    backgrounds(b, c);
+    hud(b, c, row);
+    dice(b, c);
+    Image* bar = nullptr;
+    timeBar(b, c, bar, look);
+    const auto [right, wrong] = answers(b, c, row);
+    sounds(b, c);
+
+    // The covering panel: drawn over the question, under the tutorial card, so a player who
+    // still has to read the tutorial sees it while the fade waits for the clock.
+    GameObject& fade = style::panel(b, "Fadepanel", nullptr, {360, 640}, {720, 1280},
+                                    Color::rgb(0x0b1024));
+    c.Fadepanel = fade.get<Image>();
+    c.Fadepanel->raycastTarget = false;
+
+    if (row.hasTutorialOkButton) tutorial(b, c, look);
+    failPanel(b, c, m);
+
+    GameObject& manager = b.object("Manager");
+    QuestionTimer& timer = (buttons ? look.buttonTimer : look.tapTimer)(manager);
+    timer.behaviourScript = &c;
+    timer.timeBar = bar;
+    c.Manager = &manager;
+
+    if (buttons) {
+        bindClick(*right.hit->get<Button>(), c, "TaskOnClick");
+        bindClick(*wrong.hit->get<Button>(), c, "TaskOnClick");
+    } else {
+        bindTap(*right.hit->get<TapTarget>(), c, "RightClicked");
+        bindTap(*wrong.hit->get<TapTarget>(), c, "WrongClicked");
+    }
+}
+
+}  // namespace
+
+void buildModeScene(SceneBuilder& b, std::string_view scene) { build(b, *findLook(scene)); }
+
+void registerModeScenes(SceneRegistry& registry) {
+    for (const auto& look : kLooks)
+        registry.add(std::string(look.scene), [&look](SceneBuilder& b) { build(b, look); });
+}
+
+}  // namespace nb
