@@ -23,11 +23,12 @@ std::string describeEscape(char c) {
     return fmt::format("\\ followed by byte 0x{:02x}", u);
 }
 
-// A bare token stays bare when it would read back the same.
+// A bare token stays bare when it would read back the same; a backslash is plain text in a
+// bare token, so it needs no quotes.
 bool needsQuotes(std::string_view s) {
     if (s.empty()) return true;
     for (char c : s)
-        if (isSpace(c) || c == '"' || c == '#' || c == '\\' || c == '\n') return true;
+        if (isSpace(c) || c == '"' || c == '#' || c == '\n') return true;
     return false;
 }
 

@@ -54,6 +54,7 @@ TEST(Tokenize, SplitsQuotesEscapesAndComments) {
         {"\"#not a comment\" y", {q("#not a comment"), bare("y")}},
         {"\"a\"#c", {q("a")}},
         {"\"tab\tinside\"", {q("tab\tinside")}},
+        {"se\\nCounter C:\\x", {bare("se\\nCounter"), bare("C:\\x")}},
         {"expect text X = 7\r", {bare("expect"), bare("text"), bare("X"), bare("="), bare("7")}},
     };
     for (auto& c : cases) {
@@ -96,6 +97,7 @@ TEST(Tokenize, UnparseQuotesOnlyWhatNeedsIt) {
     EXPECT_EQ(unparse(bare("two words")), "\"two words\"");
     EXPECT_EQ(unparse(bare("")), "\"\"");
     EXPECT_EQ(unparse(bare("a#b")), "\"a#b\"");
+    EXPECT_EQ(unparse(bare("a\\nb")), "a\\nb");  // a backslash is plain in a bare token
 }
 
 // ---------------------------------------------------------------- parser
