@@ -7,6 +7,21 @@
 
 namespace nb {
 
+namespace {
+// Centre and size of an object's rectangle in reference space; world objects go through
+// the camera and their local scale. Drawing and hit testing share it, so a tap lands on
+// what the player sees.
+struct Box {
+    Vec2 centre, size;
+};
+Box boxOf(const Engine& e, const GameObject& o) {
+    if (o.space() != Space::World) return {{o.position().x, o.position().y}, o.size()};
+    const float ppu = e.pixelsPerWorldUnit();
+    const Vec3 scale = o.localScale();
+    return {e.toReference(o.position()), {o.size().x * ppu * scale.x, o.size().y * ppu * scale.y}};
+}
+}  // namespace
+
 Engine::Engine(EngineDeps deps, const SceneRegistry& scenes, GameConfig config, PlatformInfo info)
     : deps_(deps),
       registry_(scenes),
@@ -51,7 +66,12 @@ void Engine::frame(double dt) {
             if (b && b->started() && b->gameObject().activeInHierarchy()) b->fixedUpdate();
         }
     }
-    if (steps == kMaxFixedSteps) fixedAccumulator_ = std::min(fixedAccumulator_, kFixedStep);
+    if (steps == kMaxFixedSteps && fixedAccumulator_ + 1e-9 >= kFixedStep) {
+        // The steps the cap held back are dropped, not owed: a later frame with no game
+        // time of its own (time scale 0, a zero delta) must not run them.
+        fixedAccumulator_ = std::fmod(fixedAccumulator_, kFixedStep);
+        if (fixedAccumulator_ + 1e-9 >= kFixedStep) fixedAccumulator_ = 0;
+    }
     delta_ = frameDelta;
     // 4. input
     backDown_ = backPending_;
@@ -85,15 +105,17 @@ void Engine::frame(double dt) {
 }
 
 void Engine::startPending() {
-    // Starting one behaviour may create others; those start next frame.
-    const std::size_t count = behaviours_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && !b->started() && b->gameObject().activeInHierarchy()) {
-            b->markStarted();
-            b->start();
-        }
+    // Only what was due when this step began starts now: a behaviour that a start handler
+    // creates or activates starts next frame, wherever it stands in creation order.
+    starting_.clear();
+    for (Behaviour* b : behaviours_)
+        if (b && !b->started() && b->gameObject().activeInHierarchy()) starting_.push_back(b);
+    for (Behaviour* b : starting_) {
+        if (b->destroyed() || b->started() || !b->gameObject().activeInHierarchy()) continue;
+        b->markStarted();
+        b->start();
     }
+    starting_.clear();
 }
 
 void Engine::tap(std::string_view name) { input_.push_back({InputEvent::Kind::Tap, std::string(name), {}}); }
@@ -199,13 +221,10 @@ GameObject* Engine::hitTest(Vec2 p) const {
             const bool input = b || t;
             const bool blocker = img && img->raycastTarget && img->alpha() > 0.01f;
             if (!input && !blocker) return;
-            Vec2 c{o.position().x, o.position().y};
-            Vec2 s = o.size();
-            if (o.space() == Space::World) {
-                c = toReference(o.position());
-                s = {s.x * pixelsPerWorldUnit(), s.y * pixelsPerWorldUnit()};
-            }
-            if (std::fabs(p.x - c.x) <= s.x / 2 && std::fabs(p.y - c.y) <= s.y / 2) top = &o;
+            const Box box = boxOf(*this, o);
+            if (std::fabs(p.x - box.centre.x) <= std::fabs(box.size.x) / 2 &&
+                std::fabs(p.y - box.centre.y) <= std::fabs(box.size.y) / 2)
+                top = &o;
         });
     }
     if (!top) return nullptr;
@@ -311,16 +330,8 @@ void Engine::build(std::string_view scene) {
 }
 
 void Engine::emit(const GameObject& o) {
-    const bool world = o.space() == Space::World;
-    Vec2 c;
-    Vec2 s = o.size();
-    if (world) {
-        c = toReference(o.position());
-        const float ppu = pixelsPerWorldUnit();
-        s = {s.x * ppu * o.localScale().x, s.y * ppu * o.localScale().y};
-    } else {
-        c = {o.position().x, o.position().y};
-    }
+    const Box box = boxOf(*this, o);
+    const Vec2 c = box.centre, s = box.size;
     const float x = c.x - s.x / 2, y = c.y - s.y / 2;
     for (auto& comp : o.components()) {
         Component* k = comp.get();
@@ -344,7 +355,7 @@ void Engine::emit(const GameObject& o) {
             }
             if (d.w > 0 && d.h > 0) drawList_.push_back(std::move(d));
         } else if (auto* sr = dynamic_cast<SpriteRenderer*>(k)) {
-            if (sr->sprite.empty()) continue;
+            if (sr->sprite.empty() || sr->tint.a <= 0) continue;
             DrawCmd d;
             d.kind = DrawCmd::Kind::Sprite;
             d.source = &o;

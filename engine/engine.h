@@ -159,6 +159,7 @@ private:
     std::vector<Behaviour*> behaviours_;  // creation order; null once destroyed
     std::vector<std::unique_ptr<Component>> retired_;
     std::vector<Behaviour*> awaitingAwake_;
+    std::vector<Behaviour*> starting_;  // reused by startPending
     bool building_ = false;
     GameObject* camera_ = nullptr;
     GameObject* selected_ = nullptr;

@@ -1,26 +1,36 @@
 #include "engine/scheduler.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace nb {
 
 namespace {
 constexpr double kTimeEpsilon = 1e-7;  // float delays against accumulated double time
+
+// How far early an entry may count as due. A float delay is off from the decimal it was
+// written as by up to half a float step, which grows with the delay (7.3f is 1.9e-7 over
+// 7.3), so a fixed epsilon alone would run long delays a frame late.
+double slackFor(float delay) {
+    return std::isfinite(delay) ? kTimeEpsilon + double(delay) * 1.2e-7 : kTimeEpsilon;
 }
+}  // namespace
 
 void GameScheduler::invoke(Behaviour& owner, std::string_view handler, float delaySeconds) {
     if (owner.destroyed()) return;  // a removed behaviour schedules nothing more
-    timed_.push_back({&owner, now_ + std::max(0.0f, delaySeconds), seq_++, std::string(handler), {}});
+    const float d = std::max(0.0f, delaySeconds);
+    timed_.push_back({&owner, now_ + d, seq_++, std::string(handler), {}, slackFor(d)});
 }
 
 void GameScheduler::waitSeconds(Behaviour& owner, float seconds, std::function<void()> then) {
     if (owner.destroyed()) return;  // a removed behaviour schedules nothing more
-    timed_.push_back({&owner, now_ + std::max(0.0f, seconds), seq_++, {}, std::move(then)});
+    const float d = std::max(0.0f, seconds);
+    timed_.push_back({&owner, now_ + d, seq_++, {}, std::move(then), slackFor(d)});
 }
 
 void GameScheduler::waitEndOfFrame(Behaviour& owner, std::function<void()> then) {
     if (owner.destroyed()) return;  // a removed behaviour schedules nothing more
-    endOfFrame_.push_back({&owner, 0, seq_++, {}, std::move(then)});
+    endOfFrame_.push_back({&owner, 0, seq_++, {}, std::move(then), 0});
 }
 
 void GameScheduler::runDue(double gameTime) {
@@ -29,7 +39,7 @@ void GameScheduler::runDue(double gameTime) {
     for (;;) {
         auto best = timed_.end();
         for (auto it = timed_.begin(); it != timed_.end(); ++it) {
-            if (it->seq >= horizon || it->due > gameTime + kTimeEpsilon) continue;
+            if (it->seq >= horizon || it->due > gameTime + it->slack) continue;
             if (best == timed_.end() || it->due < best->due ||
                 (it->due == best->due && it->seq < best->seq))
                 best = it;

@@ -31,6 +31,7 @@ private:
         std::uint64_t seq;
         std::string handler;  // a named call when non-empty
         std::function<void()> then;
+        double slack;  // how far early it may count as due
     };
     std::vector<Entry> timed_;
     std::vector<Entry> endOfFrame_;

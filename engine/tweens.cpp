@@ -5,6 +5,16 @@
 
 namespace nb {
 
+namespace {
+// Share of the duration gone by, 1 once it is over. Elapsed time adds up float frame
+// deltas that may each be a hair short, so the end counts within a millionth of a second:
+// 78 frames of 1/60 s finish a 1.3 s fade.
+float progress(double elapsed, float duration) {
+    if (elapsed + 1e-6 >= duration) return 1.0f;
+    return float(elapsed / duration);
+}
+}  // namespace
+
 void GameTweens::fade(Image& image, float from, float to, float duration) {
     // A new fade replaces any running fade of the same image.
     fades_.erase(std::remove_if(fades_.begin(), fades_.end(),
@@ -41,18 +51,18 @@ void GameTweens::advance(float dt) {
     for (auto& f : fades_) {
         if (f.life.expired()) continue;
         f.elapsed += dt;
-        const float t = std::min(1.0f, f.elapsed / f.duration);
-        f.image->setAlpha(f.from + (f.to - f.from) * t);
+        const float t = progress(f.elapsed, f.duration);
+        f.image->setAlpha(t < 1 ? f.from + (f.to - f.from) * t : f.to);  // ends exactly at `to`
     }
     fades_.erase(std::remove_if(fades_.begin(), fades_.end(),
                                 [](const Fade& f) {
-                                    return f.life.expired() || f.elapsed >= f.duration;
+                                    return f.life.expired() || progress(f.elapsed, f.duration) >= 1;
                                 }),
                  fades_.end());
 
     for (auto& s : shakes_) {
         s.elapsed += dt;
-        const float t = std::min(1.0f, s.elapsed / s.p.duration);
+        const float t = progress(s.elapsed, s.p.duration);
         const int segments = std::max(1, s.p.vibrato);
         const int segment = std::min(segments - 1, int(t * segments));
         while (s.segment < segment) {
@@ -70,7 +80,7 @@ void GameTweens::advance(float dt) {
         s.applied = offset;
     }
     shakes_.erase(std::remove_if(shakes_.begin(), shakes_.end(),
-                                 [](const Shake& s) { return s.elapsed >= s.p.duration; }),
+                                 [](const Shake& s) { return progress(s.elapsed, s.p.duration) >= 1; }),
                   shakes_.end());
 }
 

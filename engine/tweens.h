@@ -24,12 +24,13 @@ private:
     struct Fade {
         Image* image;
         Lifetime life;
-        float from, to, duration, elapsed;
+        float from, to, duration;
+        double elapsed;
     };
     struct Shake {
         GameObject* target;
         ShakeParams p;
-        float elapsed;
+        double elapsed;
         Vec3 applied;
         Vec3 dir;
         int segment;

@@ -17,7 +17,9 @@ std::int32_t ScriptedRandom::range(std::int32_t lo, std::int32_t hi) {
     if (!queued_.empty()) {
         const double v = queued_.front();
         queued_.pop_front();
-        if (v == std::floor(v) && v >= lo && v < hi) return static_cast<std::int32_t>(v);
+        // An empty or reversed range can only give lo, so lo is the value that fits it.
+        if (hi <= lo ? v == lo : (v == std::floor(v) && v >= lo && v < hi))
+            return static_cast<std::int32_t>(v);
         if (error_.empty())
             error_ = fmt::format("queued value {} does not fit integer draw [{}, {})", number(v), lo, hi);
     }

@@ -223,12 +223,17 @@ class Button : public Component {
 public:
     bool interactable = true;
     Event onClick;
+    // A copy keeps its listeners: the copy's click calls what the original's calls.
+    std::unique_ptr<Component> clone() const override { return std::make_unique<Button>(*this); }
 };
 
 class TapTarget : public Component {
 public:
     bool enabled = true;
     Event onTap;
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<TapTarget>(*this);
+    }
 };
 
 class SpriteRenderer : public Component {
@@ -249,6 +254,9 @@ public:
 class AudioSource : public Component {
 public:
     std::string clip;  // id of a sound the audio backend knows ("tap", "buzz")
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<AudioSource>(*this);
+    }
 };
 
 }  // namespace nb
