@@ -1,0 +1,187 @@
+// The draw list: what a frame shows, in order, in reference space.
+#include "tests/engine/probe.h"
+
+namespace nb::test {
+namespace {
+
+class DrawTest : public EngineTest {
+protected:
+    static GameObject& ui(SceneBuilder& b, const std::string& name, Vec3 pos, Vec2 size,
+                          GameObject* parent = nullptr) {
+        GameObject& o = b.object(name, parent);
+        o.setPosition(pos);
+        o.setSize(size);
+        return o;
+    }
+    Lines drawnNames() {
+        Lines out;
+        for (auto& c : engine().drawList()) out.push_back(c.source->name());
+        return out;
+    }
+    const DrawCmd* cmdOf(const std::string& name) {
+        for (auto& c : engine().drawList())
+            if (c.source->name() == name) return &c;
+        return nullptr;
+    }
+};
+
+TEST_F(DrawTest, LayersFirstThenSceneOrder) {
+    scene("s", [](SceneBuilder& b) {
+        GameObject& ui1 = ui(b, "ui1", {100, 100}, {10, 10});
+        ui1.add<Image>();
+        GameObject& w = ui(b, "world", {0, 0}, {1, 1});
+        w.setSpace(Space::World);
+        w.setLayer(Layer::World);
+        w.add<SpriteRenderer>().sprite = "die-2";
+        ui(b, "ui2", {100, 100}, {10, 10}).add<Text>().text = "2";
+        GameObject& bd = ui(b, "backdrop", {360, 640}, {720, 1280});
+        bd.setLayer(Layer::Backdrop);
+        bd.add<Image>();
+        // Made last, but it is a child of the first object: scene order puts it second.
+        ui(b, "ui1 child", {5, 5}, {4, 4}, &ui1).add<Image>();
+        // A child of a world object that is moved to the UI layer draws with the UI.
+        GameObject& lifted = ui(b, "lifted", {0, 0}, {1, 1}, &w);
+        lifted.setLayer(Layer::UI);
+        lifted.add<SpriteRenderer>().sprite = "dot";
+    });
+    open("s");
+    frame();
+    EXPECT_EQ(drawnNames(), (Lines{"backdrop", "world", "ui1", "ui1 child", "lifted", "ui2"}));
+}
+
+TEST_F(DrawTest, GeometryInReferenceSpace) {
+    scene("s", [](SceneBuilder& b) {
+        ui(b, "panel", {100, 200}, {50, 20}).add<Image>();
+        GameObject& w = ui(b, "die", {1, 2, 0}, {1, 0.5f});
+        w.setSpace(Space::World);
+        w.setLayer(Layer::World);
+        w.setLocalScale({2, 1, 1});
+        w.add<SpriteRenderer>().sprite = "die-4";
+        // A child keeps its local position under its parent.
+        GameObject& label = ui(b, "label", {}, {30, 10}, &b.object("holder"));
+        label.parent()->setPosition({400, 400});
+        label.setLocalPosition({10, -10, 0});
+        label.add<Text>().text = "x";
+    });
+    open("s");
+    frame();
+    auto expectBox = [&](const char* name, float x, float y, float w, float h) {
+        SCOPED_TRACE(name);
+        const DrawCmd* c = cmdOf(name);
+        ASSERT_NE(c, nullptr);
+        EXPECT_NEAR(c->x, x, 1e-3);
+        EXPECT_NEAR(c->y, y, 1e-3);
+        EXPECT_NEAR(c->w, w, 1e-3);
+        EXPECT_NEAR(c->h, h, 1e-3);
+    };
+    expectBox("panel", 75, 190, 50, 20);
+    expectBox("label", 395, 385, 30, 10);
+
+    // The default camera sits at (0, 0.6) and shows 5.4 units above and below its centre.
+    const float ppu = 640 / 5.4f;
+    auto expectDie = [&](float camX, float camY, float u) {
+        const float cx = 360 + (1 - camX) * u, cy = 640 - (2 - camY) * u;
+        expectBox("die", cx - u, cy - u / 4, 2 * u, u / 2);
+    };
+    expectDie(0, 0.6f, ppu);
+    GameObject& cam = engine().mainCamera();
+    cam.setPosition({1, -1, -10});
+    cam.get<Camera>()->orthographicSize = 2.7f;
+    frame();
+    expectDie(1, -1, 2 * ppu);
+    expectBox("panel", 75, 190, 50, 20);  // the camera does not move the UI
+}
+
+TEST_F(DrawTest, WhatIsLeftOutAndHowImagesFill) {
+    scene("s", [](SceneBuilder& b) {
+        auto image = [&](const char* name) -> Image& {
+            return ui(b, name, {100, 100}, {80, 40}).add<Image>();
+        };
+        Image& quarter = image("quarter");
+        quarter.filled = true;
+        quarter.setFillAmount(0.25f);
+        image("unfilled").setFillAmount(0.25f);  // not a filled image: full width
+        Image& empty = image("empty fill");
+        empty.filled = true;
+        empty.setFillAmount(0);
+        image("clear").setAlpha(0);
+        image("hidden").gameObject().setActive(false);
+        GameObject& off = ui(b, "off parent", {}, {});
+        off.setActive(false);
+        ui(b, "under off", {}, {10, 10}, &off).add<Image>();
+        ui(b, "blank text", {}, {10, 10}).add<Text>();
+        Text& invisible = ui(b, "clear text", {}, {10, 10}).add<Text>();
+        invisible.text = "boo";
+        invisible.color.a = 0;
+        ui(b, "no sprite", {}, {10, 10}).add<SpriteRenderer>();
+        SpriteRenderer& clearSprite = ui(b, "clear sprite", {}, {10, 10}).add<SpriteRenderer>();
+        clearSprite.sprite = "heart";
+        clearSprite.tint.a = 0;
+        image("half").setAlpha(0.5f);
+    });
+    open("s");
+    frame();
+    EXPECT_EQ(drawnNames(), (Lines{"quarter", "unfilled", "half"}));
+    EXPECT_FLOAT_EQ(cmdOf("quarter")->w, 20);
+    EXPECT_FLOAT_EQ(cmdOf("quarter")->x, 60) << "fills from the left";
+    EXPECT_FLOAT_EQ(cmdOf("unfilled")->w, 80);
+    EXPECT_FLOAT_EQ(cmdOf("half")->color.a, 0.5f);
+}
+
+TEST_F(DrawTest, CommandKindsCarryTheirLooks) {
+    scene("s", [](SceneBuilder& b) {
+        Image& icon = ui(b, "icon", {50, 50}, {40, 40}).add<Image>();
+        icon.sprite = "heart";
+        icon.color = Color::rgb(0xff0000);
+        ui(b, "disc", {50, 50}, {40, 20}).add<Image>().shape = Shape::Circle;
+        Image& card = ui(b, "card", {50, 50}, {40, 20}).add<Image>();
+        card.shape = Shape::Rounded;
+        card.radius = 30;  // more than the short side allows
+        Image& square = ui(b, "square", {50, 50}, {40, 20}).add<Image>();
+        square.radius = 30;  // only rounded images have corners
+        Text& t = ui(b, "score", {50, 50}, {200, 60}).add<Text>();
+        t.text = "Score: 12";
+        t.fontSize = 36;
+        t.align = Align::Left;
+        t.bold = true;
+        t.color = Color::rgb(0x123456);
+        SpriteRenderer& s = ui(b, "die", {50, 50}, {40, 40}).add<SpriteRenderer>();
+        s.sprite = "die-6";
+        s.tint = Color::rgb(0x00ff00, 0.5f);
+    });
+    open("s");
+    frame();
+    using K = DrawCmd::Kind;
+    ASSERT_EQ(engine().drawList().size(), 6u);
+    EXPECT_EQ(cmdOf("icon")->kind, K::Sprite);
+    EXPECT_EQ(cmdOf("icon")->text, "heart");
+    EXPECT_FLOAT_EQ(cmdOf("icon")->color.g, 0);
+    EXPECT_EQ(cmdOf("disc")->kind, K::Circle);
+    EXPECT_EQ(cmdOf("card")->kind, K::Rect);
+    EXPECT_FLOAT_EQ(cmdOf("card")->radius, 10);
+    EXPECT_FLOAT_EQ(cmdOf("square")->radius, 0);
+    const DrawCmd& score = *cmdOf("score");
+    EXPECT_EQ(score.kind, K::Text);
+    EXPECT_EQ(score.text, "Score: 12");
+    EXPECT_FLOAT_EQ(score.fontSize, 36);
+    EXPECT_EQ(score.align, Align::Left);
+    EXPECT_TRUE(score.bold);
+    EXPECT_FLOAT_EQ(score.color.b, 0x56 / 255.0f);
+    EXPECT_EQ(cmdOf("die")->kind, K::Sprite);
+    EXPECT_EQ(cmdOf("die")->text, "die-6");
+    EXPECT_FLOAT_EQ(cmdOf("die")->color.a, 0.5f);
+}
+
+TEST_F(DrawTest, ListFollowsTheSceneFrameByFrame) {
+    scene("s", [](SceneBuilder& b) { ui(b, "label", {10, 10}, {10, 10}).add<Text>().text = "a"; });
+    open("s");
+    frame();
+    ASSERT_EQ(engine().drawList().size(), 1u);
+    harness().object("label").get<Text>()->text = "b";
+    frame();
+    ASSERT_EQ(engine().drawList().size(), 1u) << "rebuilt, not appended";
+    EXPECT_EQ(engine().drawList()[0].text, "b");
+}
+
+}  // namespace
+}  // namespace nb::test
