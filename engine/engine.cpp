@@ -314,6 +314,7 @@ void Engine::build(std::string_view scene) {
         std::abort();
     }
     destroyScene();
+    ++loads_;
     sceneName_ = std::string(scene);
     building_ = true;
     camera_ = &makeObject("Main Camera", nullptr);

@@ -81,6 +81,7 @@ public:
     bool sceneExists(std::string_view name) const { return registry_.find(name) != nullptr; }
     std::optional<std::string> pendingLoad() const { return pendingLoad_; }
     std::uint64_t frameCount() const { return frames_; }
+    std::uint64_t sceneLoads() const { return loads_; }  // scenes built so far
     double gameTime() const { return gameTime_; }
     const Services& services() const override { return services_; }
     SceneOptions& sceneOptions() { return options_; }
@@ -176,6 +177,7 @@ private:
     double gameTime_ = 0;
     double fixedAccumulator_ = 0;
     std::uint64_t frames_ = 0;
+    std::uint64_t loads_ = 0;
     DrawList drawList_;
 };
 
