@@ -1,0 +1,374 @@
+// "GamePlay": the level mode. Fifty prepared levels, each one object (its heading, its
+// question, its dice and where its two answers stand) that GameManagerScript shows by the
+// stored level. One pair of answer buttons, "Right" and "Wrong", and the clock are shared by
+// all levels; the level's layout moves the buttons onto its answers and shows them.
+//
+// Portrait layout, top to bottom: the bar of menu/restart/reset buttons, the level's
+// heading, its question, the dice table, the time bar, the two answer cards, and the band
+// from style::kBannerTop down left free for the banner. The panels lie over everything.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/extras/camera_resize.h"
+#include "game/extras/score.h"
+#include "game/extras/socioshare.h"
+#include "game/levels/call_on_start.h"
+#include "game/levels/game_manager_script.h"
+#include "game/levels/level_layout.h"
+#include "game/levels/level_timeout.h"
+#include "game/levels/out_of_range_panels.h"
+#include "game/state/modes.h"
+#include "game/timer/question_timer.h"
+#include "scenes/style.h"
+
+namespace nb {
+
+namespace {
+
+namespace layout {
+constexpr float kTopBarY = 64;
+constexpr Vec2 kTopButton{170, 76};
+constexpr float kTopButtonX[3] = {105, 430, 615};
+
+constexpr float kHeadingY = 182;
+constexpr float kOfY = 240;
+constexpr float kPromptY = 330;
+
+constexpr float kTableY = 540;
+constexpr Vec2 kTableSize{672, 280};
+constexpr float kDieSize = 128;
+constexpr float kDieStep = 150;
+
+constexpr float kBarY = 760;
+constexpr Vec2 kBarSize{600, 26};
+
+constexpr float kAnswerY = 960;
+constexpr Vec2 kAnswerSize{300, 190};
+constexpr float kSlotX[2] = {190, 530};
+
+constexpr float kCardY = 610;
+constexpr Vec2 kCard{600, 700};
+constexpr Vec2 kWideButton{480, 100};
+}  // namespace layout
+
+// What a level asks about its dice; the same questions as the six modes.
+enum class Ask { Sum, Double, Triple, Negative, Next, Average };
+
+struct AskLook {
+    const char* prompt;
+    Color accent;
+};
+
+AskLook look(Ask a) {
+    switch (a) {
+        case Ask::Sum: return {"Sum?", style::kAmber};
+        case Ask::Double: return {"Double the sum?", style::kSky};
+        case Ask::Triple: return {"Triple the sum?", style::kMint};
+        case Ask::Negative: return {"Negative sum?", style::kCoral};
+        case Ask::Next: return {"Sum plus one?", style::kSky};
+        case Ask::Average: return {"Average?", style::kAmber};
+    }
+    return {"", style::kPaper};
+}
+
+// The difficulty curve: from the first level of each stage on, what is asked, with how many
+// dice, and how far the wrong answer lies from the right one. Each new question comes in
+// with fewer dice and a wider gap, and both tighten before the next one comes; the last six
+// levels ask every question once with four dice and the nearest wrong answer.
+struct Stage {
+    int from;
+    Ask ask;
+    int dice;
+    int gap;
+};
+constexpr std::array<Stage, 21> kStages{{
+    {1, Ask::Sum, 2, 4},      {5, Ask::Sum, 2, 3},      {9, Ask::Sum, 3, 3},
+    {12, Ask::Sum, 3, 2},     {15, Ask::Double, 2, 4},  {18, Ask::Double, 3, 2},
+    {21, Ask::Next, 3, 2},    {24, Ask::Next, 3, 1},    {27, Ask::Negative, 3, 2},
+    {30, Ask::Negative, 4, 1}, {33, Ask::Triple, 3, 6}, {36, Ask::Triple, 3, 3},
+    {39, Ask::Average, 2, 2}, {41, Ask::Average, 3, 1}, {43, Ask::Average, 4, 1},
+    {45, Ask::Sum, 4, 1},     {46, Ask::Double, 4, 2},  {47, Ask::Next, 4, 1},
+    {48, Ask::Negative, 4, 1}, {49, Ask::Triple, 4, 3}, {50, Ask::Average, 4, 1},
+}};
+
+struct Level {
+    int number;  // from 1
+    Ask ask;
+    std::vector<int> faces;  // 1 to 6
+    int right;
+    int wrong;
+    int rightSlot;  // 0: left, 1: right
+};
+
+int answerFor(Ask a, int sum, int dice) {
+    switch (a) {
+        case Ask::Sum: return sum;
+        case Ask::Double: return 2 * sum;
+        case Ask::Triple: return 3 * sum;
+        case Ask::Negative: return -sum;
+        case Ask::Next: return sum + 1;
+        case Ask::Average: return sum / dice;
+    }
+    return sum;
+}
+
+// The face of die j of level n: a fixed integer hash (a 32-bit finaliser), with the offset
+// picked so that no two neighbouring levels show the same dice.
+int face(int n, int j) {
+    std::uint32_t h = std::uint32_t(n) * 0x9E3779B1u + std::uint32_t(j + 1) * 0x7F4A7C15u + 38u;
+    h ^= h >> 16;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    h *= 0xC2B2AE35u;
+    h ^= h >> 16;
+    return 1 + int(h % 6);
+}
+
+// Level n, worked out from the stage table alone: no randomness, so every build and every
+// player gets the same fifty levels.
+Level makeLevel(int n) {
+    const Stage* st = &kStages[0];
+    for (const auto& s : kStages)
+        if (s.from <= n) st = &s;
+    Level l{n, st->ask, {}, 0, 0, ((n * 37) % 11) % 2};
+    for (int j = 0; j < st->dice; ++j) l.faces.push_back(face(n, j));
+    int sum = 0;
+    for (int f : l.faces) sum += f;
+    if (st->ask == Ask::Average) {
+        // The last die makes the average a whole number.
+        const int rest = sum - l.faces.back();
+        int f = l.faces.back();
+        while ((rest + f) % st->dice != 0) f = f % 6 + 1;
+        l.faces.back() = f;
+        sum = rest + f;
+    }
+    l.right = answerFor(st->ask, sum, st->dice);
+    // The wrong answer lies the stage's gap away, below or above by the level's number, and
+    // never at zero or under it where the right answer is positive.
+    const int magnitude = l.right < 0 ? -l.right : l.right;
+    int wrongMagnitude = n % 3 == 1 ? magnitude - st->gap : magnitude + st->gap;
+    if (wrongMagnitude < 1) wrongMagnitude = magnitude + st->gap;
+    l.wrong = l.right < 0 ? -wrongMagnitude : wrongMagnitude;
+    return l;
+}
+
+std::string indexed(const char* field, int i) { return field + std::to_string(i); }
+
+// A decorative image that lets taps through.
+Image& decoration(SceneBuilder& b, std::string name, GameObject* parent, Vec2 center, Vec2 size,
+                  Color color, Shape shape = Shape::Rounded, float radius = 0) {
+    GameObject& o = style::panel(b, std::move(name), parent, center, size, color, radius);
+    Image& img = *o.get<Image>();
+    img.shape = shape;
+    img.raycastTarget = false;
+    return img;
+}
+
+GameObject& levelObject(SceneBuilder& b, const Level& l, GameObject& question) {
+    using namespace layout;
+    const std::string id = indexed("Levels", l.number - 1);
+    const AskLook a = look(l.ask);
+    GameObject& o = b.object(id);
+    o.setActive(false);
+
+    style::label(b, id + "Heading", &o, {360, kHeadingY}, {600, 80},
+                 "LEVEL " + std::to_string(l.number), style::kTitle, a.accent, true);
+    style::label(b, id + "Of", &o, {360, kOfY}, {600, 30},
+                 "OF " + std::to_string(GameManagerScript::kLevelCount), style::kSmall,
+                 style::kMuted, true);
+    style::label(b, id + "Prompt", &o, {360, kPromptY}, {640, 60}, a.prompt, style::kHeading,
+                 style::kPaper, true);
+    decoration(b, id + "Table", &o, {360, kTableY}, kTableSize, Color::rgb(0x0b1024, 0.28f),
+               Shape::Rounded, 44)
+        .gameObject()
+        .setLayer(Layer::Backdrop);
+    const float firstX = 360 - kDieStep * float(l.faces.size() - 1) / 2;
+    for (std::size_t j = 0; j < l.faces.size(); ++j) {
+        Image& die = decoration(b, id + "Die" + std::to_string(j), &o,
+                                {firstX + kDieStep * float(j), kTableY}, {kDieSize, kDieSize},
+                                style::kPaper, Shape::Rect);
+        die.sprite = "die-" + std::to_string(l.faces[j]);
+    }
+
+    auto& layout = o.add<LevelLayout>();
+    layout.question = &question;
+    for (int slot = 0; slot < 2; ++slot) {
+        const bool right = slot == l.rightSlot;
+        GameObject& s = b.object(right ? "rightSlot" : "wrongSlot", &o);
+        s.setPosition({kSlotX[slot], kAnswerY, 0});
+        (right ? layout.rightSlot : layout.wrongSlot) = &s;
+    }
+    layout.rightAnswer = l.right;
+    layout.wrongAnswer = l.wrong;
+    return o;
+}
+
+// One answer button; both look the same, only the tag tells them apart.
+Button& answer(SceneBuilder& b, const char* name, GameObject& question, int slot) {
+    using namespace layout;
+    const Vec2 at{kSlotX[slot], kAnswerY};
+    GameObject& o = style::button(b, name, &question, at, kAnswerSize, style::kPaper, "");
+    o.setTag(name);
+    o.add<TapTarget>();  // the clock blocks answers through it on a time-out
+    style::label(b, std::string(name) + "Number", &o, at, kAnswerSize, "", style::kAnswer,
+                 style::kInk, true);
+    return *o.get<Button>();
+}
+
+// Full-screen dimming that keeps taps from reaching what lies behind a panel.
+GameObject& shade(SceneBuilder& b, std::string name) {
+    GameObject& o = style::panel(b, std::move(name), nullptr, {360, 640}, {720, 1280}, style::kShade);
+    o.setActive(false);
+    return o;
+}
+
+struct PanelText {
+    const char* title;
+    Color accent;
+    const char* line1;
+    const char* line2;
+};
+
+// A panel card with its title and two lines; returns the y of its first button.
+float card(SceneBuilder& b, GameObject& panel, const std::string& id, const PanelText& t) {
+    using namespace layout;
+    const float top = kCardY - kCard.y / 2;
+    style::panel(b, id + "Card", &panel, {360, kCardY}, kCard, style::kCard, 40);
+    style::label(b, id + "Title", &panel, {360, top + 80}, {560, 56}, t.title, style::kHeading,
+                 t.accent, true);
+    style::label(b, id + "Line", &panel, {360, top + 160}, {560, 36}, t.line1, style::kBody,
+                 style::kPaper);
+    style::label(b, id + "Line2", &panel, {360, top + 204}, {560, 36}, t.line2, style::kBody,
+                 style::kPaper);
+    return top + 330;
+}
+
+GameObject& wideButton(SceneBuilder& b, std::string name, GameObject& panel, float y, Color fill,
+                       const char* caption) {
+    return style::button(b, std::move(name), &panel, {360, y}, layout::kWideButton, fill, caption,
+                         style::kHeading);
+}
+
+// "Start again": back to level 1 and straight into it.
+void bindRestart(GameObject& button, GameManagerScript& gm) {
+    bindClick(*button.get<Button>(), gm, "Prefs");
+    bindClick(*button.get<Button>(), gm, "Onretry");
+}
+
+void buildLevelScene(SceneBuilder& b) {
+    using namespace layout;
+    style::backdrop(b, "Backdrop", style::kBackdrops[1]);
+    decoration(b, "BackdropGlow", nullptr, {610, 260}, {460, 460}, Color::rgb(0x6fe3b5, 0.09f),
+               Shape::Circle)
+        .gameObject()
+        .setLayer(Layer::Backdrop);
+
+    // The width probe and the empty behaviour ride along; neither changes anything.
+    b.object("CameraResize").add<CameraResize>();
+    b.object("Score").add<Score>();
+
+    auto& gm = b.object("GameManagerScript").add<GameManagerScript>();
+    gm.gameObject().setSpace(Space::World);  // the level-1 move is in world units
+    gm.gameObject().setLayer(Layer::World);
+
+    // Shows the stored level at every load.
+    auto& show = b.object("CallOnStart").add<CallOnStart>();
+    show.target = &gm;
+    show.handler = "LevelValues";
+
+    auto& bar = b.object("OutOfRangePanels").add<OutOfRangePanels>();
+    bar.key = std::string(key::Levels);
+    bar.fallback = 1;
+    bar.first = 1;
+    bar.last = GameManagerScript::kLevelCount;
+
+    // Top bar.
+    GameObject& home = style::button(b, "onHome", nullptr, {kTopButtonX[0], kTopBarY}, kTopButton,
+                                     style::kSky, "MENU");
+    bindClick(*home.get<Button>(), gm, "onHome");
+    GameObject& restart = style::button(b, "Prefs", nullptr, {kTopButtonX[1], kTopBarY},
+                                        kTopButton, style::kAmber, "LEVEL 1");
+    bindRestart(restart, gm);
+    GameObject& reset = style::button(b, "Resetallvalues", nullptr, {kTopButtonX[2], kTopBarY},
+                                      kTopButton, style::kCoral, "RESET ALL");
+    bindClick(*reset.get<Button>(), gm, "Resetallvalues");
+
+    // What every level shares, hidden until a level's layout shows it: the clock and the
+    // two answers.
+    GameObject& question = b.object("question");
+    question.setActive(false);
+    GameObject& slider = style::panel(b, "slider", &question, {360, kBarY}, kBarSize,
+                                      Color::rgb(0x0b1024, 0.55f), kBarSize.y / 2);
+    slider.get<Image>()->raycastTarget = false;
+    Image& timeBar = decoration(b, "timeBar", &slider, {360, kBarY}, kBarSize, style::kAmber,
+                                Shape::Rounded, kBarSize.y / 2);
+    timeBar.filled = true;
+    Button& right = answer(b, "Right", question, 0);
+    Button& wrong = answer(b, "Wrong", question, 1);
+    (void)right;
+    auto& timer = b.object("timerScript", &question).add<TimerScript>();
+    timer.timeBar = &timeBar;
+    timer.maxTime = 8;  // levels ask harder questions than a mode's first ones
+    gm.timerScript = &timer;
+
+    for (int n = 1; n <= GameManagerScript::kLevelCount; ++n)
+        gm.Levels.push_back(&levelObject(b, makeLevel(n), question));
+
+    GameObject& sound = b.object("failedSound");
+    auto& buzz = sound.add<AudioSource>();
+    buzz.clip = "buzz";
+
+    // After a wrong answer or a time-out.
+    GameObject& complete = shade(b, "completePanel");
+    float y = card(b, complete, "complete",
+                   {"LEVEL FAILED", style::kCoral, "Not this time.", "Try the level again or go back to the menu."});
+    bindClick(*wideButton(b, "Onretry", complete, y, style::kAmber, "TRY AGAIN").get<Button>(), gm,
+              "Onretry");
+    bindClick(*wideButton(b, "onHome2", complete, y + 130, style::kSky, "MENU").get<Button>(), gm,
+              "onHome");
+    gm.completePanel = &complete;
+
+    // The time-out ends the level as a wrong answer does (see LevelTimeout): through the
+    // "Wrong" button, with no life counted and no other mode's scene loaded.
+    auto& timeout = b.object("behaviourScript").add<LevelTimeout>();
+    timeout.wrongButton = &wrong;
+    timeout.timer = &timer;
+    timeout.failedSound = &buzz;
+    timeout.Failedpanel = &complete;
+    timer.behaviourScript = &timeout;
+
+    // Past the last level: all solved, and the way back to level 1.
+    GameObject& solved = shade(b, "pastLast");
+    y = card(b, solved, "pastLast",
+             {"ALL 50 LEVELS SOLVED", style::kMint, "Every level is done. Well played!",
+              "Tap START AGAIN to play from level 1."});
+    bindRestart(wideButton(b, "Prefs2", solved, y, style::kAmber, "START AGAIN"), gm);
+    auto& share = b.object("socioshare").add<socioshare>();
+    bindClick(*wideButton(b, "OnAndroidTextSharingClick", solved, y + 120, style::kMint,
+                          "SHARE THE GAME")
+                   .get<Button>(),
+              share, "OnAndroidTextSharingClick");
+    bindClick(*wideButton(b, "onHome3", solved, y + 240, style::kSky, "MENU").get<Button>(), gm,
+              "onHome");
+    bar.pastLast = &solved;
+
+    // A stored level below 1 (only a damaged store holds one): no level to show either.
+    GameObject& none = shade(b, "beforeFirst");
+    y = card(b, none, "beforeFirst",
+             {"NO LEVEL HERE", style::kAmber, "The saved level is below level 1.",
+              "Tap START AGAIN to play from level 1."});
+    bindRestart(wideButton(b, "Prefs3", none, y, style::kAmber, "START AGAIN"), gm);
+    bindClick(*wideButton(b, "onHome4", none, y + 130, style::kSky, "MENU").get<Button>(), gm,
+              "onHome");
+    bar.beforeFirst = &none;
+}
+
+}  // namespace
+
+void registerLevelScenes(SceneRegistry& registry) {
+    registry.add(std::string(scene::GamePlay), buildLevelScene);
+}
+
+}  // namespace nb
