@@ -137,19 +137,18 @@ TEST_F(Scheduling, EndOfFrameWaitsRunAfterTheDrawListIsBuilt) {
 TEST_F(Scheduling, RoutineThatReschedulesItselfRunsOncePerFrame) {
     // Work scheduled while scheduled work runs waits for the next frame, so a routine
     // that asks again for "no delay" cannot hold the frame forever.
-    build([](Probe& p) {
-        auto again = std::make_shared<std::function<void()>>();
-        *again = [&p, again] {
+    std::function<void()> tick, eof;
+    build([&](Probe& p) {
+        tick = [&p, &tick] {
             p.note("tick");
-            p.ctx().scheduler.waitSeconds(p, 0, *again);
+            p.ctx().scheduler.waitSeconds(p, 0, tick);
         };
-        sched(p).waitSeconds(p, 0, *again);
-        auto eof = std::make_shared<std::function<void()>>();
-        *eof = [&p, eof] {
+        eof = [&p, &eof] {
             p.note("eof");
-            p.ctx().scheduler.waitEndOfFrame(p, *eof);
+            p.ctx().scheduler.waitEndOfFrame(p, eof);
         };
-        sched(p).waitEndOfFrame(p, *eof);
+        sched(p).waitSeconds(p, 0, tick);
+        sched(p).waitEndOfFrame(p, eof);
     });
     frames(3);
     EXPECT_EQ(journal.count("A.tick"), 3);
