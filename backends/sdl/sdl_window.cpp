@@ -2,9 +2,13 @@
 
 namespace nb::sdl {
 
-SdlWindow::~SdlWindow() {
+SdlWindow::~SdlWindow() { close(); }
+
+void SdlWindow::close() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
+    renderer_ = nullptr;
+    window_ = nullptr;
 }
 
 bool SdlWindow::open(const WindowOptions& o, std::string& error) {

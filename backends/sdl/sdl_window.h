@@ -27,6 +27,7 @@ public:
 
     // Needs SDL's video subsystem. False with a message in `error`.
     bool open(const WindowOptions& options, std::string& error);
+    void close();
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
     Uint32 id() const { return window_ ? SDL_GetWindowID(window_) : 0; }

@@ -1,0 +1,64 @@
+#pragma once
+// The desktop game's settings: one TOML file (settings.example.toml lists every key with its
+// default). A file that does not hold up is refused with the file, line and key named; the
+// game does not guess what was meant.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/services.h"
+
+namespace nb::desktop {
+
+struct Settings {
+    struct Ads {
+        std::string gameId = "3516519";  // the ad service's id for this game: seven digits
+        bool testMode = true;
+    } ads;
+    struct Store {
+        // The store page the share button hands out.
+        std::string link = "https://play.google.com/store/apps/details?id=com.numblaze.game";
+        std::string path;  // progress file; empty: $XDG_DATA_HOME/numblaze/progress.sqlite3
+    } store;
+    struct Game {
+        bool mute = false;
+        bool reducedMotion = false;  // no camera shake, fades end at once
+    } game;
+    struct Window {
+        int width = 450;
+        int height = 800;
+    } window;
+
+    GameConfig gameConfig() const;
+};
+
+inline constexpr int kMinWindowWidth = 180, kMinWindowHeight = 320, kMaxWindowSide = 8192;
+
+struct SettingsError {
+    std::string file;
+    int line = 0;     // 1-based; 0 when the problem has no line (an unreadable file)
+    std::string key;  // dotted, e.g. "ads.game_id"; empty when no key is involved
+    std::string message;
+    // "FILE:LINE: KEY: MESSAGE"
+    std::string text() const;
+};
+
+struct SettingsResult {
+    Settings settings;                   // defaults where the file says nothing
+    std::optional<SettingsError> error;  // set: the settings must not be used
+    bool ok() const { return !error; }
+};
+
+// Parses the text of a settings file; `fileName` only names it in messages. Never throws.
+SettingsResult parseSettings(std::string_view text, std::string_view fileName);
+
+// Reads and parses a file. A missing file gives the defaults unless `mustExist`.
+SettingsResult loadSettingsFile(const std::string& path, bool mustExist);
+
+using EnvLookup = std::function<const char*(const char* name)>;
+// $XDG_CONFIG_HOME/numblaze/settings.toml, else ~/.config/numblaze/settings.toml; empty when
+// neither variable gives an absolute folder.
+std::string defaultSettingsPath(const EnvLookup& env);
+
+}  // namespace nb::desktop
