@@ -1,6 +1,6 @@
 // "AdTestPanel": buttons that drive the ad placements by hand, for checking the ad service
-// on a device. Two columns of buttons leave the middle of the screen to a scattered pair of
-// dice (SpawnObjetcs); a button scatters one more pair.
+// on a device. Above them a table of scattered dice (SpawnObjetcs): one pair when the scene
+// opens, one more for each press of MORE DICE.
 #include <string>
 
 #include "game/extras/demo_script.h"
@@ -14,22 +14,39 @@ namespace nb {
 namespace {
 
 namespace layout {
-constexpr float kTitleY = 110;
-constexpr float kNoteY = 180;
-// The spawner's copies land in x [-0.57, 1.26], y [-2, 2.47] world units: with the engine's
-// default camera that is reference x 292 to 509 and y 418 to 948, between the columns.
-constexpr float kColumnX[2] = {142, 578};
-constexpr Vec2 kButton{236, 96};
-constexpr float kFirstY = 420;
-constexpr float kStep = 130;
+constexpr Vec2 kBackButton{170, 76};
+constexpr float kBackX = 105;  // as the level scene's menu button
+constexpr float kBackY = 64;
+constexpr float kTitleY = 150;
+constexpr float kNoteY = 208;
+// The spawner's copies land in x [-0.57, 1.26], y [-2, 2.47] world units. The camera is
+// moved so that this box fills the table in the upper half: reference x 252 to 468 and
+// y 250 to 780, above the buttons.
+constexpr Vec3 kCameraAt{0.345f, -0.82f, -10};
+constexpr float kTableY = 515;
+constexpr Vec2 kTableSize{672, 600};
 constexpr float kDieSize = 0.9f;
-// The templates stand in the top corners of the view, clear of the buttons.
-constexpr Vec3 kTemplateAt[2] = {{-2.3f, 4.9f, 0}, {2.3f, 4.9f, 0}};
+constexpr float kTemplateX = -30;  // off camera: only the copies are seen
+constexpr float kColumnX[2] = {185, 535};
+constexpr Vec2 kButton{320, 90};
+constexpr float kFirstRowY = 880;
+constexpr float kRowStep = 110;
 }  // namespace layout
 
 void buildAdTestPanel(SceneBuilder& b) {
     using namespace layout;
+    b.camera().setPosition(kCameraAt);
     style::backdrop(b, "Backdrop", style::kBackdrops[2]);
+    GameObject& table = style::panel(b, "DiceTable", nullptr, {360, kTableY}, kTableSize,
+                                     Color::rgb(0x0b1024, 0.28f), 44);
+    table.setLayer(Layer::Backdrop);
+    table.get<Image>()->raycastTarget = false;
+
+    GameObject& back = style::button(b, "OpenScene", nullptr, {kBackX, kBackY},
+                                     kBackButton, style::kSky, "MENU");
+    auto& link = back.add<SceneLink>();
+    link.sceneName = std::string(scene::MainMenu);
+    bindClick(*back.get<Button>(), link, "OpenScene");
     style::label(b, "Title", nullptr, {360, kTitleY}, {640, 70}, "AD TEST PANEL", style::kTitle,
                  style::kAmber, true);
     style::label(b, "Note", nullptr, {360, kNoteY}, {640, 36}, "Each button sends one request.",
@@ -41,8 +58,8 @@ void buildAdTestPanel(SceneBuilder& b) {
         die.setSpace(Space::World);
         die.setLayer(Layer::World);
         die.setSize({kDieSize, kDieSize});
-        die.setPosition(kTemplateAt[i]);
-        die.add<SpriteRenderer>().sprite = "die-" + std::to_string(i == 0 ? 3 : 5);
+        die.setPosition({kTemplateX - 2.0f * float(i), 0, 0});
+        die.add<SpriteRenderer>().sprite = i == 0 ? "die-3" : "die-5";
         spawner.dice.push_back(&die);
     }
 
@@ -56,26 +73,22 @@ void buildAdTestPanel(SceneBuilder& b) {
     };
     const Entry entries[] = {
         {"ShowBanner", "SHOW BANNER", 0, 0, style::kAmber},
-        {"HideBanner", "HIDE BANNER", 0, 1, style::kAmber},
-        {"ShowInterstitial", "INTERSTITIAL", 0, 2, style::kCoral},
         {"ShowBannerLarge", "SHOW LARGE", 1, 0, style::kSky},
+        {"HideBanner", "HIDE BANNER", 0, 1, style::kAmber},
         {"HideBannerLarge", "HIDE LARGE", 1, 1, style::kSky},
+        {"ShowInterstitial", "INTERSTITIAL", 0, 2, style::kCoral},
+    };
+    auto at = [](int column, int row) {
+        return Vec2{kColumnX[column], kFirstRowY + kRowStep * float(row)};
     };
     for (const auto& e : entries) {
-        GameObject& o = style::button(b, e.handler, nullptr,
-                                      {kColumnX[e.column], kFirstY + kStep * float(e.row)}, kButton,
-                                      e.fill, e.caption, style::kSmall);
+        GameObject& o = style::button(b, e.handler, nullptr, at(e.column, e.row), kButton, e.fill,
+                                      e.caption);
         bindClick(*o.get<Button>(), demo, e.handler);
     }
-    GameObject& more = style::button(b, "SpawnObject", nullptr, {kColumnX[1], kFirstY + kStep * 2},
-                                     kButton, style::kMint, "MORE DICE", style::kSmall);
+    GameObject& more =
+        style::button(b, "SpawnObject", nullptr, at(1, 2), kButton, style::kMint, "MORE DICE");
     bindClick(*more.get<Button>(), spawner, "SpawnObject");
-
-    GameObject& back = style::button(b, "OpenScene", nullptr, {360, 1080}, {320, 96},
-                                     style::kPaper, "BACK TO MENU", style::kSmall);
-    auto& link = back.add<SceneLink>();
-    link.sceneName = std::string(scene::MainMenu);
-    bindClick(*back.get<Button>(), link, "OpenScene");
 }
 
 }  // namespace

@@ -49,7 +49,9 @@ constexpr Vec2 kAnswerSize{300, 190};
 constexpr float kSlotX[2] = {190, 530};
 
 constexpr float kCardY = 610;
-constexpr Vec2 kCard{600, 700};
+constexpr float kCardWidth = 600;
+constexpr float kCardTextHeight = 280;  // title and two lines
+constexpr float kCardButtonStep = 125;
 constexpr Vec2 kWideButton{480, 100};
 }  // namespace layout
 
@@ -231,18 +233,21 @@ struct PanelText {
     const char* line2;
 };
 
-// A panel card with its title and two lines; returns the y of its first button.
-float card(SceneBuilder& b, GameObject& panel, const std::string& id, const PanelText& t) {
+// A panel card with its title, two lines and room for `buttons` wide buttons; returns the
+// y of the first button.
+float card(SceneBuilder& b, GameObject& panel, const std::string& id, const PanelText& t,
+           int buttons) {
     using namespace layout;
-    const float top = kCardY - kCard.y / 2;
-    style::panel(b, id + "Card", &panel, {360, kCardY}, kCard, style::kCard, 40);
+    const float height = kCardTextHeight + kCardButtonStep * float(buttons);
+    const float top = kCardY - height / 2;
+    style::panel(b, id + "Card", &panel, {360, kCardY}, {kCardWidth, height}, style::kCard, 40);
     style::label(b, id + "Title", &panel, {360, top + 80}, {560, 56}, t.title, style::kHeading,
                  t.accent, true);
     style::label(b, id + "Line", &panel, {360, top + 160}, {560, 36}, t.line1, style::kBody,
                  style::kPaper);
     style::label(b, id + "Line2", &panel, {360, top + 204}, {560, 36}, t.line2, style::kBody,
                  style::kPaper);
-    return top + 330;
+    return top + kCardTextHeight + kWideButton.y / 2 - 20;
 }
 
 GameObject& wideButton(SceneBuilder& b, std::string name, GameObject& panel, float y, Color fill,
@@ -323,10 +328,10 @@ void buildLevelScene(SceneBuilder& b) {
     // After a wrong answer or a time-out.
     GameObject& complete = shade(b, "completePanel");
     float y = card(b, complete, "complete",
-                   {"LEVEL FAILED", style::kCoral, "Not this time.", "Try the level again or go back to the menu."});
+                   {"LEVEL FAILED", style::kCoral, "Not this time.", "Try again, or back to the menu."}, 2);
     bindClick(*wideButton(b, "Onretry", complete, y, style::kAmber, "TRY AGAIN").get<Button>(), gm,
               "Onretry");
-    bindClick(*wideButton(b, "onHome2", complete, y + 130, style::kSky, "MENU").get<Button>(), gm,
+    bindClick(*wideButton(b, "onHome2", complete, y + kCardButtonStep, style::kSky, "MENU").get<Button>(), gm,
               "onHome");
     gm.completePanel = &complete;
 
@@ -342,25 +347,28 @@ void buildLevelScene(SceneBuilder& b) {
     // Past the last level: all solved, and the way back to level 1.
     GameObject& solved = shade(b, "pastLast");
     y = card(b, solved, "pastLast",
-             {"ALL 50 LEVELS SOLVED", style::kMint, "Every level is done. Well played!",
-              "Tap START AGAIN to play from level 1."});
+             {"WELL PLAYED!", style::kMint, "You solved all 50 levels.",
+              "Start again from level 1."},
+             3);
     bindRestart(wideButton(b, "Prefs2", solved, y, style::kAmber, "START AGAIN"), gm);
     auto& share = b.object("socioshare").add<socioshare>();
-    bindClick(*wideButton(b, "OnAndroidTextSharingClick", solved, y + 120, style::kMint,
+    bindClick(*wideButton(b, "OnAndroidTextSharingClick", solved, y + kCardButtonStep,
+                          style::kMint,
                           "SHARE THE GAME")
                    .get<Button>(),
               share, "OnAndroidTextSharingClick");
-    bindClick(*wideButton(b, "onHome3", solved, y + 240, style::kSky, "MENU").get<Button>(), gm,
+    bindClick(*wideButton(b, "onHome3", solved, y + 2 * kCardButtonStep, style::kSky, "MENU").get<Button>(), gm,
               "onHome");
     bar.pastLast = &solved;
 
     // A stored level below 1 (only a damaged store holds one): no level to show either.
     GameObject& none = shade(b, "beforeFirst");
     y = card(b, none, "beforeFirst",
-             {"NO LEVEL HERE", style::kAmber, "The saved level is below level 1.",
-              "Tap START AGAIN to play from level 1."});
+             {"NO LEVEL HERE", style::kAmber, "The saved level is below 1.",
+              "Start again from level 1."},
+             2);
     bindRestart(wideButton(b, "Prefs3", none, y, style::kAmber, "START AGAIN"), gm);
-    bindClick(*wideButton(b, "onHome4", none, y + 130, style::kSky, "MENU").get<Button>(), gm,
+    bindClick(*wideButton(b, "onHome4", none, y + kCardButtonStep, style::kSky, "MENU").get<Button>(), gm,
               "onHome");
     bar.beforeFirst = &none;
 }
