@@ -49,6 +49,7 @@ constexpr float kCardY = 610;
 constexpr Vec2 kTutorialCard{620, 640};
 constexpr Vec2 kFailCard{600, 720};
 constexpr Vec2 kWideButton{480, 100};
+constexpr float kButtonStep = 130;
 
 // Template dice wait off camera; only their copies are seen.
 constexpr float kTemplateX = -30;
@@ -91,10 +92,34 @@ struct ModeLook {
     Color accent;
 };
 
-const std::array<ModeLook, 1> kLooks{{
+const std::array<ModeLook, 7> kLooks{{
     {scene::Add, addController<NewBehaviourScript>, addTimer<TimerScript>, addTimer<TimerScript>,
      "SUM", "Tap the sum of the pips",
      {"Add up the pips on all the dice", "and tap the number that matches."}, {2, 5}, "7",
+     style::kAmber},
+    {scene::Add2, addController<NewBehaviourScript1>, addTimer<TimerScript1>,
+     addTimer<TimerScript1>, "SUM II", "Tap the sum of the pips", {nullptr, nullptr}, {2, 5}, "7",
+     style::kSky},
+    {scene::DoubleIt, addController<NewBehaviourScript2X>, addTimer<TimeScript2X>,
+     addTimer<TimerScript2X>, "DOUBLE", "Tap twice the sum",
+     {"Add up the pips on the dice,", "then double it: tap twice the sum."}, {2, 5}, "14",
+     style::kSky},
+    {scene::TripleIt, addTripler, addTimer<TimeScript3X>, addTimer<TimeScript3X>, "TRIPLE",
+     "Tap three times the sum",
+     {"Add up the pips on the dice,", "then tap three times the sum."}, {2, 5}, "21",
+     style::kMint},
+    {scene::InverseIt, addController<NewBehaviourScriptInverse>, addTimer<TimeScriptInverse>,
+     addTimer<TimeScriptInverse>, "NEGATIVE", "Tap the sum below zero",
+     {"Add up the pips on the dice and", "tap the sum as a negative number."}, {2, 5}, "-7",
+     style::kCoral},
+    {scene::NextNumber, addController<NewBehaviourScriptNextNumber>,
+     addTimer<TimeScriptNextNumber>, addTimer<TimeScriptNextNumber>, "NEXT NUMBER",
+     "Tap the number after the sum",
+     {"Add up the pips on the dice and", "tap the number that comes next."}, {2, 5}, "8",
+     style::kSky},
+    {scene::Average, addController<NewBehaviourScriptAvarage>, addTimer<TimeScriptNextAvarage>,
+     addTimer<TimeScriptNextAvarage>, "AVERAGE", "Tap the average of the pips",
+     {"Share the pips out evenly among", "the dice and tap what each gets."}, {3, 5}, "4",
      style::kAmber},
 }};
 
@@ -299,8 +324,11 @@ void failPanel(SceneBuilder& b, QuestionController& c, const PlayMode& m) {
     using namespace layout;
     GameObject& panel = shade(b, "Failedpanel");
     panel.setActive(false);
-    const float top = kCardY - kFailCard.y / 2;
-    style::panel(b, "FailCard", &panel, {360, kCardY}, kFailCard, style::kCard, 40);
+    // A scene that no continue tag reloads gets no continue button: a video would buy nothing.
+    const bool canContinue = !m.continueTag.empty();
+    const Vec2 card{kFailCard.x, kFailCard.y - (canContinue ? 0 : kButtonStep)};
+    const float top = kCardY - card.y / 2;
+    style::panel(b, "FailCard", &panel, {360, kCardY}, card, style::kCard, 40);
     style::label(b, "FailTitle", &panel, {360, top + 70}, {540, 56}, "OUT OF LIVES",
                  style::kHeading, style::kCoral, true);
     style::label(b, "FailScoreCaption", &panel, {360, top + 140}, {300, 28}, "SCORE",
@@ -308,18 +336,17 @@ void failPanel(SceneBuilder& b, QuestionController& c, const PlayMode& m) {
     c.scoreText1 = &style::label(b, "scoreText1", &panel, {360, top + 204}, {300, 80}, "0",
                                  style::kTitle + 8, style::kPaper, true);
     float y = top + 340;
-    // A scene that no continue tag reloads gets no continue button: a video would buy nothing.
-    if (!m.continueTag.empty()) {
+    if (canContinue) {
         GameObject& cont = style::button(b, "RewardedAdsButton", &panel, {360, y}, kWideButton,
                                          style::kMint, "CONTINUE WITH A VIDEO");
         cont.setTag(std::string(m.continueTag));
         cont.add<RewardedAdsButton>();
-        y += 130;
+        y += kButtonStep;
     }
     GameObject& retry = style::button(b, "onretry", &panel, {360, y}, kWideButton, style::kAmber,
                                       "RETRY", style::kHeading);
     bindClick(*retry.get<Button>(), c, "onretry");
-    GameObject& home = style::button(b, "onHome", &panel, {360, y + 130}, kWideButton,
+    GameObject& home = style::button(b, "onHome", &panel, {360, y + kButtonStep}, kWideButton,
                                      style::kSky, "HOME", style::kHeading);
     bindClick(*home.get<Button>(), c, "onHome");
     c.Failedpanel = &panel;

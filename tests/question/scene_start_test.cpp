@@ -1,0 +1,309 @@
+// Scene start of every question scene: what it reads, shows, logs and asks of the ads, the
+// question size it picks by the row's tiers, and the scene it is built into.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/extras/rewarded_ads_button.h"
+#include "scenes/style.h"
+#include "tests/question/mode_harness.h"
+
+namespace nb {
+namespace {
+
+using testing::kModeScenes;
+using testing::ModeGame;
+using testing::rowOf;
+
+std::string testName(const ::testing::TestParamInfo<std::string_view>& info) {
+    std::string n(info.param);
+    n.erase(std::remove(n.begin(), n.end(), ' '), n.end());
+    return n;
+}
+
+int diceInQuestion(ModeGame& g) {
+    int n = 0;
+    for (int i = 0; i < 4; ++i) n += g.h.engine().copies("objects" + std::to_string(i));
+    return n;
+}
+
+class EveryScene : public ::testing::TestWithParam<std::string_view> {};
+
+TEST_P(EveryScene, StartShowsTheStoredScoresAndLogsTheLives) {
+    const std::string_view sceneName = GetParam();
+    const ControllerRow& row = rowOf(sceneName);
+    ModeGame g;
+    g.h.store().setInt(row.mode->scoreKey, 7);
+    g.h.store().setInt(row.mode->bestKey, 9);
+    g.h.store().setInt(key::Counter, 4);
+    g.h.random().queue(2);  // the background
+    g.start(sceneName);
+
+    EXPECT_EQ(g.h.text("scoreText"), "7");
+    EXPECT_EQ(g.h.text("scoreText1"), "7");
+    if (row.scoreLabels == 3)
+        EXPECT_EQ(g.h.text("scoreText2"), "7");
+    else
+        EXPECT_EQ(g.h.find("scoreText2"), nullptr);
+    EXPECT_EQ(g.h.text("highScoreText"), "9");
+    EXPECT_EQ(g.h.store().saves(), 1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(g.h.object("BG" + std::to_string(i)).activeSelf(), i == 2) << i;
+
+    const auto log = g.takeLog();
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log.back(), "This Is me4");
+    if (row.logsSpreadLength) {
+        EXPECT_EQ(log.front(), "Length is  4");
+    }
+
+    std::vector<std::string> banners;
+    for (const char* p : {"bottom-left", "bottom-left-large", "bottom-right", "bottom-right-large",
+                          "smart", "top-left", "top-left-large", "top-right", "top-right-large"})
+        banners.push_back(std::string("ad hide ") + p);
+    banners.push_back("ad show smart");
+    EXPECT_EQ(g.h.events().take(), banners);
+
+    QuestionController& c = g.controller();
+    EXPECT_EQ(c.RightButton, g.h.object("Right").get<Button>());
+    EXPECT_EQ(c.WrongButton, g.h.object("Wrong").get<Button>());
+    EXPECT_EQ(c.className(), row.className);
+    EXPECT_EQ(g.h.object(row.className).get<QuestionController>(), &c);
+}
+
+TEST_P(EveryScene, TheCoverFadesOutOverOnePointThreeSecondsOfGameTime) {
+    ModeGame g;
+    g.dismissTutorials();
+    g.start(GetParam());
+    Image& fade = *g.h.object("Fadepanel").get<Image>();
+    EXPECT_NEAR(fade.alpha(), 1 - (1 / 60.0) / 1.3, 1e-4);
+    g.h.run(1.2);
+    EXPECT_GT(fade.alpha(), 0);
+    g.h.run(0.1);
+    EXPECT_EQ(fade.alpha(), 0);
+    // PanelFade does it once more.
+    g.controller().PanelFade();
+    EXPECT_EQ(fade.alpha(), 1);
+    g.h.run(1.31);
+    EXPECT_EQ(fade.alpha(), 0);
+}
+
+TEST_P(EveryScene, ScoreTiersPickTheQuestionSize) {
+    const std::string_view sceneName = GetParam();
+    const PlayMode& m = *rowOf(sceneName).mode;
+    const auto& b = m.tierBounds;
+    const std::pair<std::int32_t, int> fixed[] = {
+        {-40, 2}, {b[0], 2}, {b[0] + 1, 3}, {b[1], 3}, {b[1] + 1, 4}, {b[2], 4}, {b[3] + 1, 4}};
+    for (auto [score, dice] : fixed) {
+        ModeGame g;
+        g.h.store().setInt(m.scoreKey, score);
+        g.start(sceneName);
+        EXPECT_EQ(diceInQuestion(g), dice) << sceneName << " score " << score;
+    }
+    const int sizes[2][3] = {{3, 3, 4}, {2, 3, 4}};  // rule A, rule B
+    for (std::int32_t score : {b[2] + 1, b[3]})
+        for (int draw = 0; draw < 3; ++draw) {
+            ModeGame g;
+            g.h.store().setInt(m.scoreKey, score);
+            g.h.random().queue(0);
+            g.h.random().queue(draw);
+            g.start(sceneName);
+            EXPECT_EQ(diceInQuestion(g), sizes[m.mixedPick == MixedPick::B][draw])
+                << sceneName << " score " << score << " draw " << draw;
+        }
+}
+
+TEST_P(EveryScene, HandlersByName) {
+    const ControllerRow& row = rowOf(GetParam());
+    ModeGame g;
+    g.start(GetParam());
+    QuestionController& c = g.controller();
+    for (const char* h :
+         {"RightClicked", "WrongClicked", "TaskOnClick", "Counter", "onretry", "onHome", "setprefs",
+          "ScoreSet", "PanelFade", "TwoDicesSpawn", "ThreeDicesSpawn", "FourDiceSpawn",
+          "FourDiceSpawnHigherNum"})
+        EXPECT_TRUE(c.hasHandler(h)) << h;
+    const bool sumTwo = GetParam() == scene::Add2;
+    EXPECT_EQ(c.hasHandler("tutorialOkButton"), !sumTwo);
+    EXPECT_EQ(c.hasHandler("Intertial"), !sumTwo);
+    EXPECT_EQ(row.hasTutorialOkButton, !sumTwo);
+}
+
+// The handlers no code calls.
+TEST_P(EveryScene, ScoreSetSetprefsAndIntertial) {
+    const PlayMode& m = *rowOf(GetParam()).mode;
+    ModeGame g;
+    g.h.store().setInt(m.scoreKey, 5);
+    g.h.store().setInt(m.bestKey, 9);
+    g.h.store().setInt(key::Counter, 2);
+    g.start(GetParam());
+    QuestionController& c = g.controller();
+    c.call("ScoreSet");
+    EXPECT_EQ(g.h.store().getInt(m.scoreKey, -1), 0);
+    EXPECT_EQ(g.h.store().getInt(m.bestKey, -1), 0);
+    c.call("setprefs");
+    EXPECT_EQ(g.h.store().getInt(key::Counter, -1), 0);
+    g.h.events().take();
+    if (c.call("Intertial")) {
+        EXPECT_EQ(g.h.events().take(), std::vector<std::string>{"ad interstitial"});
+    }
+}
+
+// Each thin class is its own type and picks its own row.
+TEST(ControllerClasses, EachPicksItsRow) {
+    const std::pair<std::function<QuestionController*()>, std::string_view> classes[] = {
+        {[] { return new NewBehaviourScript; }, scene::Add},
+        {[] { return new NewBehaviourScript1; }, scene::Add2},
+        {[] { return new NewBehaviourScript2X; }, scene::DoubleIt},
+        {[] { return new NewBehaviourScript3X; }, scene::TripleIt},
+        {[] { return new NewBehaviourScriptInverse; }, scene::InverseIt},
+        {[] { return new NewBehaviourScriptNextNumber; }, scene::NextNumber},
+        {[] { return new NewBehaviourScriptAvarage; }, scene::Average},
+    };
+    for (const auto& [make, sceneName] : classes) {
+        std::unique_ptr<QuestionController> c(make());
+        EXPECT_EQ(&c->row(), &rowOf(sceneName));
+        EXPECT_EQ(c->playMode().scene, sceneName);
+        EXPECT_EQ(c->className(), c->playMode().controllerClass);
+    }
+}
+
+class EverySceneAndPath
+    : public ::testing::TestWithParam<std::tuple<std::string_view, Wiring>> {};
+
+// What the scene builder promises the controller, the timer and the scenario runner.
+TEST_P(EverySceneAndPath, TheSceneIsWiredAndNamed) {
+    const auto [sceneName, wiring] = GetParam();
+    const ControllerRow& row = rowOf(sceneName);
+    const PlayMode& m = *row.mode;
+    ModeGame g(wiring);
+    g.h.load(sceneName);
+    QuestionController& c = g.controller();
+
+    // Manager carries the path's timer, reporting to this controller.
+    QuestionTimer* timer = g.timer();
+    ASSERT_NE(timer, nullptr);
+    const std::string_view timerClass =
+        wiring == Wiring::Button && !m.buttonTimerClass.empty() ? m.buttonTimerClass : m.timerClass;
+    EXPECT_EQ(timer->className(), timerClass);
+    EXPECT_EQ(timer->behaviourScript, &c);
+    EXPECT_EQ(timer->timeBar, g.h.object("timeBar").get<Image>());
+    EXPECT_TRUE(timer->timeBar->filled);
+    EXPECT_EQ(g.h.object("timeBar").parent(), &g.h.object("slider"));
+    EXPECT_EQ(c.Manager, &g.h.object("Manager"));
+    EXPECT_EQ(c.slider, &g.h.object("slider"));
+
+    // The answers: a tap target and a button on "Right" and "Wrong", riding on the labels.
+    for (auto [target, label] : {std::pair{"Right", "RightText"}, std::pair{"Wrong", "Wrongtext"}}) {
+        GameObject& o = g.h.object(target);
+        EXPECT_EQ(o.tag(), target);
+        EXPECT_EQ(o.parent(), &g.h.object(label));
+        ASSERT_NE(o.get<TapTarget>(), nullptr);
+        ASSERT_NE(o.get<Button>(), nullptr);
+        EXPECT_EQ(o.get<TapTarget>()->onTap.size(), wiring == Wiring::Tap ? 1u : 0u);
+        EXPECT_EQ(o.get<Button>()->onClick.size(), wiring == Wiring::Button ? 1u : 0u);
+        EXPECT_GE(o.size().x, 240);
+        EXPECT_GE(o.size().y, 160);
+        EXPECT_LE(o.position().y + o.size().y / 2, style::kBannerTop);
+        EXPECT_GT(o.position().y - o.size().y / 2, g.h.object("slider").position().y + 40);
+    }
+    if (row.labelObjects) {
+        EXPECT_EQ(c.RightText.object, &g.h.object("RightText"));
+        EXPECT_EQ(g.h.object("RightText").get<Text>(), nullptr) << "the text sits on a child";
+    } else {
+        EXPECT_EQ(c.RightText.label, g.h.object("RightText").get<Text>());
+        EXPECT_EQ(c.Wrongtext.label, g.h.object("Wrongtext").get<Text>());
+    }
+
+    // Arrays wired by name and index.
+    auto each = [&](const std::vector<GameObject*>& field, const char* name, std::size_t n) {
+        ASSERT_EQ(field.size(), n) << name;
+        for (std::size_t i = 0; i < n; ++i)
+            EXPECT_EQ(field[i], &g.h.object(name + std::to_string(i))) << name << i;
+    };
+    each(c.BG, "BG", 3);
+    each(c.chance, "chance", 3);
+    each(c.dice, "dice", 6);
+    each(c.diceSprites, "diceSprites", 6);
+    each(c.objects, "objects", 4);
+    for (int i = 0; i < 3; ++i) {
+        GameObject& bg = g.h.object("BG" + std::to_string(i));
+        EXPECT_FALSE(bg.activeSelf());
+        EXPECT_EQ(bg.layer(), Layer::Backdrop);
+        EXPECT_EQ(g.h.object("chance" + std::to_string(i)).get<Image>()->sprite, "heart");
+    }
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(c.diceSprites[i]->get<SpriteRenderer>()->sprite, "die-" + std::to_string(i + 1));
+    for (GameObject* die : c.objects) {
+        EXPECT_TRUE(die->activeSelf()) << "copies keep the template's flag";
+        EXPECT_EQ(die->space(), Space::World);
+        EXPECT_NE(die->get<SpriteRenderer>(), nullptr);
+        EXPECT_NEAR(die->size().x, 0.9f, 0.2f);
+        // Off camera: only the copies are seen.
+        EXPECT_LT(g.h.engine().toReference(die->position()).x, -100);
+    }
+    ASSERT_EQ(c.testText.size(), 2u);
+    EXPECT_LT(c.testText[0]->gameObject().position().x, c.testText[1]->gameObject().position().x);
+
+    EXPECT_FALSE(c.Fadepanel->raycastTarget);
+    EXPECT_EQ(c.Fadepanel, g.h.object("Fadepanel").get<Image>());
+    EXPECT_EQ(c.failedSound->clip, "buzz");
+    EXPECT_EQ(c.ButtonTapSound->clip, "tap");
+    EXPECT_EQ(c.failedSound, g.h.object("failedSound").get<AudioSource>());
+    EXPECT_EQ(c.ButtonTapSound, g.h.object("ButtonTapSound").get<AudioSource>());
+
+    // The fail panel: retry, home and, where a tag reloads this scene, continue.
+    EXPECT_EQ(c.Failedpanel, &g.h.object("Failedpanel"));
+    EXPECT_FALSE(c.Failedpanel->activeSelf());
+    EXPECT_EQ(g.h.object("onretry").get<Button>()->onClick.size(), 1u);
+    EXPECT_EQ(g.h.object("onHome").get<Button>()->onClick.size(), 1u);
+    GameObject* cont = g.h.find("RewardedAdsButton");
+    if (m.continueTag.empty()) {
+        EXPECT_EQ(cont, nullptr);
+    } else {
+        ASSERT_NE(cont, nullptr);
+        EXPECT_EQ(cont->tag(), m.continueTag);
+        EXPECT_NE(cont->get<RewardedAdsButton>(), nullptr);
+        EXPECT_NE(cont->get<Button>(), nullptr);
+    }
+    if (row.hasTutorialOkButton) {
+        EXPECT_EQ(c.tutorialPanel, &g.h.object("tutorialPanel"));
+        EXPECT_EQ(g.h.object("tutorialOkButton").get<Button>()->onClick.size(), 1u);
+    } else {
+        EXPECT_EQ(g.h.find("tutorialPanel"), nullptr);
+        EXPECT_EQ(g.h.find("tutorialOkButton"), nullptr);
+    }
+    if (auto* tripler = dynamic_cast<NewBehaviourScript3X*>(&c)) {
+        EXPECT_EQ(tripler->falseRandomNumber.size(), std::size_t(kTripleSpreadLength));
+    }
+}
+
+// The camera shows every spot a copy can land on, between the HUD and the time bar.
+TEST(SceneLayout, TheCameraFramesTheDiceArea) {
+    ModeGame g;
+    g.h.load(scene::Add);
+    const float half = 0.45f;
+    const Vec2 topLeft = g.h.engine().toReference({-2 - half, 4 + half, 0});
+    const Vec2 bottomRight = g.h.engine().toReference({2 + half, 0.137f - half, 0});
+    GameObject& hud = g.h.object("Hud");
+    EXPECT_GE(topLeft.x, 0);
+    EXPECT_LE(bottomRight.x, 720);
+    EXPECT_GE(topLeft.y, hud.position().y + hud.size().y / 2);
+    GameObject& slider = g.h.object("slider");
+    EXPECT_LE(bottomRight.y, slider.position().y - slider.size().y / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, EveryScene, ::testing::ValuesIn(kModeScenes), testName);
+INSTANTIATE_TEST_SUITE_P(Modes, EverySceneAndPath,
+                         ::testing::Combine(::testing::ValuesIn(kModeScenes),
+                                            ::testing::Values(Wiring::Tap, Wiring::Button)),
+                         [](const auto& info) {
+                             std::string n(std::get<0>(info.param));
+                             n.erase(std::remove(n.begin(), n.end(), ' '), n.end());
+                             return n + (std::get<1>(info.param) == Wiring::Tap ? "Tap" : "Button");
+                         });
+
+}  // namespace
+}  // namespace nb
