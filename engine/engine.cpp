@@ -89,7 +89,7 @@ void Engine::frame(double dt) {
     // 7. tweens
     tweens_.advance(float(delta_));
     // 8. draw list
-    buildDrawList();
+    if (drawing_) buildDrawList();
     // 9. end-of-frame waits
     scheduler_.runEndOfFrame();
     // 10. scene load

@@ -76,6 +76,8 @@ public:
     // Looking at the game.
     const std::string& sceneName() const { return sceneName_; }
     const DrawList& drawList() const { return drawList_; }
+    // Headless runs that never look at pixels may skip step 8.
+    void setDrawListEnabled(bool enabled) { drawing_ = enabled; }
     int copies(std::string_view name) const;
     bool quitRequested() const { return quit_; }
     bool sceneExists(std::string_view name) const { return registry_.find(name) != nullptr; }
@@ -178,6 +180,7 @@ private:
     double fixedAccumulator_ = 0;
     std::uint64_t frames_ = 0;
     std::uint64_t loads_ = 0;
+    bool drawing_ = true;
     DrawList drawList_;
 };
 
