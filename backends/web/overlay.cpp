@@ -1,0 +1,70 @@
+#include "backends/web/overlay.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nb::web {
+
+void addRect(DrawList& list, const RefRect& r, Color c, float radius) {
+    if (r.w <= 0 || r.h <= 0) return;
+    DrawCmd d;
+    d.kind = DrawCmd::Kind::Rect;
+    d.x = r.x;
+    d.y = r.y;
+    d.w = r.w;
+    d.h = r.h;
+    d.radius = std::min(radius, std::min(r.w, r.h) / 2);
+    d.color = c;
+    list.push_back(std::move(d));
+}
+
+void addCircle(DrawList& list, Vec2 c, float radius, Color color) {
+    DrawCmd d;
+    d.kind = DrawCmd::Kind::Circle;
+    d.x = c.x - radius;
+    d.y = c.y - radius;
+    d.w = d.h = 2 * radius;
+    d.color = color;
+    list.push_back(std::move(d));
+}
+
+void addText(DrawList& list, const RefRect& r, std::string text, float size, Color c, bool bold,
+             Align align) {
+    DrawCmd d;
+    d.kind = DrawCmd::Kind::Text;
+    d.x = r.x;
+    d.y = r.y;
+    d.w = r.w;
+    d.h = r.h;
+    d.text = std::move(text);
+    d.fontSize = size;
+    d.color = c;
+    d.bold = bold;
+    d.align = align;
+    list.push_back(std::move(d));
+}
+
+void addRing(DrawList& list, const RefRect& r, float radius, float t, Color c) {
+    constexpr float kPi = 3.14159265f;
+    radius = std::clamp(radius, t, std::min(r.w, r.h) / 2);
+    addRect(list, {r.x + radius, r.y, r.w - 2 * radius, t}, c);
+    addRect(list, {r.x + radius, r.y + r.h - t, r.w - 2 * radius, t}, c);
+    addRect(list, {r.x, r.y + radius, t, r.h - 2 * radius}, c);
+    addRect(list, {r.x + r.w - t, r.y + radius, t, r.h - 2 * radius}, c);
+    // Each corner as a run of overlapping dots along its arc.
+    const float mid = radius - t / 2;
+    const int dots = std::max(4, int(std::ceil(mid * kPi / 2 / (t / 3))));
+    const Vec2 centres[4] = {{r.x + r.w - radius, r.y + radius},
+                             {r.x + r.w - radius, r.y + r.h - radius},
+                             {r.x + radius, r.y + r.h - radius},
+                             {r.x + radius, r.y + radius}};
+    for (int k = 0; k < 4; ++k) {
+        const float from = -kPi / 2 + float(k) * kPi / 2;
+        for (int i = 0; i <= dots; ++i) {
+            const float a = from + (kPi / 2) * float(i) / float(dots);
+            addCircle(list, {centres[k].x + std::cos(a) * mid, centres[k].y + std::sin(a) * mid}, t / 2, c);
+        }
+    }
+}
+
+}  // namespace nb::web

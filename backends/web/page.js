@@ -1,0 +1,415 @@
+// The page side of the browser backend, appended to the emscripten output (--post-js): the
+// canvas painter, localStorage, Web Audio, Web Share and the clipboard, the notices, the
+// page events that drive the game, and a small read-only API for tests (window.numblaze).
+/* global Module, HEAPF32, UTF8ToString, lengthBytesUTF8, stringToUTF8, _malloc, _free */
+var nbPage = (function () {
+  'use strict';
+  var canvas = null;
+  var ctx = null;
+  var view = { cssW: 720, cssH: 1280, pixelW: 720, pixelH: 1280, scale: 1, ox: 0, oy: 0 };
+  var fillKey = '';
+  var family = 'NumblazeSans, "DejaVu Sans", Verdana, sans-serif';
+  var firstFrameMs = null;
+  var presents = 0;
+  var running = false;
+
+  // ---- strings across the boundary
+  function toWasm(s) {
+    var n = lengthBytesUTF8(s) + 1;
+    var p = _malloc(n);
+    stringToUTF8(s, p, n);
+    return p;
+  }
+  function withString(s, f) {
+    var p = toWasm(String(s));
+    try { return f(p); } finally { _free(p); }
+  }
+
+  // ---- painter
+  function setFill(r, g, b, a) {
+    var key = r + ',' + g + ',' + b + ',' + a;
+    if (key === fillKey) return;
+    fillKey = key;
+    ctx.fillStyle = 'rgba(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' +
+      Math.round(b * 255) + ',' + Math.max(0, Math.min(1, a)) + ')';
+  }
+  function resize(pixelW, pixelH, scale, ox, oy, cssW, cssH) {
+    view = { cssW: cssW, cssH: cssH, pixelW: pixelW, pixelH: pixelH, scale: scale, ox: ox, oy: oy };
+    if (canvas.width !== pixelW) canvas.width = pixelW;
+    if (canvas.height !== pixelH) canvas.height = pixelH;
+    fillKey = '';
+  }
+  function begin(br, bg, bb, sr, sg, sb) {
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    fillKey = '';
+    setFill(br, bg, bb, 1);
+    ctx.fillRect(0, 0, canvas.width, canvas.height);
+    // Reference units from here on; the browser rasterises at device resolution.
+    ctx.setTransform(view.scale, 0, 0, view.scale, view.ox, view.oy);
+    setFill(sr, sg, sb, 1);
+    ctx.fillRect(0, 0, 720, 1280);
+  }
+  function end() {
+    presents++;
+    if (firstFrameMs === null) {
+      firstFrameMs = performance.now();
+      if (performance.mark) performance.mark('numblaze-first-frame');
+    }
+  }
+  function roundRect(x, y, w, h, r, cr, cg, cb, ca) {
+    setFill(cr, cg, cb, ca);
+    if (r <= 0.5) {
+      ctx.fillRect(x, y, w, h);
+      return;
+    }
+    r = Math.min(r, w / 2, h / 2);
+    ctx.beginPath();
+    ctx.moveTo(x + r, y);
+    ctx.arcTo(x + w, y, x + w, y + h, r);
+    ctx.arcTo(x + w, y + h, x, y + h, r);
+    ctx.arcTo(x, y + h, x, y, r);
+    ctx.arcTo(x, y, x + w, y, r);
+    ctx.closePath();
+    ctx.fill();
+  }
+  function circle(cx, cy, r, cr, cg, cb, ca) {
+    setFill(cr, cg, cb, ca);
+    ctx.beginPath();
+    ctx.arc(cx, cy, r, 0, 2 * Math.PI);
+    ctx.fill();
+  }
+  // Lines of a label: its own line feeds, and word wrapping where it would run out of its box.
+  function lines(text, width) {
+    var out = [];
+    var paragraphs = text.split('\n');
+    for (var i = 0; i < paragraphs.length; i++) {
+      var p = paragraphs[i];
+      if (!(width > 0) || ctx.measureText(p).width <= width) {
+        out.push(p);
+        continue;
+      }
+      var words = p.split(' ');
+      var line = '';
+      for (var j = 0; j < words.length; j++) {
+        var next = line ? line + ' ' + words[j] : words[j];
+        if (line && ctx.measureText(next).width > width) {
+          out.push(line);
+          line = words[j];
+        } else {
+          line = next;
+        }
+      }
+      out.push(line);
+    }
+    // A trailing line feed makes no empty last line.
+    while (out.length > 1 && out[out.length - 1] === '') out.pop();
+    return out;
+  }
+  function text(x, y, w, h, str, size, bold, align, cr, cg, cb, ca) {
+    if (!str) return;
+    ctx.font = (bold ? 'bold ' : '') + size + 'px ' + family;
+    setFill(cr, cg, cb, ca);
+    ctx.textBaseline = 'middle';
+    var ls = lines(str, w);
+    var lineH = size * 1.17;
+    var top = y + (h - lineH * ls.length) / 2;
+    var tx = x + w / 2;
+    ctx.textAlign = 'center';
+    if (align === 0) { tx = x; ctx.textAlign = 'left'; }
+    if (align === 2) { tx = x + w; ctx.textAlign = 'right'; }
+    for (var i = 0; i < ls.length; i++) ctx.fillText(ls[i], tx, top + lineH * (i + 0.5));
+  }
+
+  // ---- fonts: the shipped DejaVu subset; until it is in, the system's sans-serif draws
+  function loadFonts() {
+    if (typeof FontFace !== 'function' || !document.fonts) return;
+    var faces = [['fonts/dejavu-sans.woff2', '400'], ['fonts/dejavu-sans-bold.woff2', '700']];
+    var loads = faces.map(function (f) {
+      var face = new FontFace('NumblazeSans', 'url(' + f[0] + ')', { weight: f[1] });
+      return face.load().then(function (loaded) { document.fonts.add(loaded); });
+    });
+    Promise.all(loads).then(function () {
+      if (running) Module._nb_web_repaint();
+    }, function (e) { console.warn('numblaze: font not loaded, using the system sans-serif', e); });
+  }
+
+  // ---- storage
+  function storage() {
+    try { return window.localStorage || null; } catch (e) { return null; }
+  }
+  function storageUsable() { return storage() ? 1 : 0; }
+  function storageRead(key) {
+    var s = storage();
+    if (!s) return 0;
+    var v;
+    try { v = s.getItem(key); } catch (e) { return 0; }
+    return v === null ? 0 : toWasm(v);
+  }
+  function storageWrite(key, value) {
+    var s = storage();
+    if (!s) return 0;
+    try { s.setItem(key, value); return 1; } catch (e) { return 0; }
+  }
+  function storageRemove(key) {
+    var s = storage();
+    if (!s) return;
+    try { s.removeItem(key); } catch (e) { /* nothing to keep */ }
+  }
+  function askPersistence() {
+    if (navigator.storage && navigator.storage.persist) {
+      navigator.storage.persist().then(function (granted) {
+        console.info('numblaze: persistent storage ' + (granted ? 'granted' : 'not granted'));
+      }, function () {});
+    }
+  }
+
+  // ---- notices in the page (never in the canvas: they must be readable and selectable)
+  var noticeKinds = ['kept-aside', 'unreadable', 'not-saving', 'saving-again'];
+  function notice(kind, message) {
+    var box = document.getElementById('notices');
+    if (!box) return;
+    var name = noticeKinds[kind] || 'info';
+    if (name === 'saving-again' || name === 'not-saving') {
+      var old = box.querySelectorAll('[data-kind="not-saving"],[data-kind="saving-again"]');
+      for (var i = 0; i < old.length; i++) old[i].remove();
+    }
+    var el = document.createElement('div');
+    el.className = 'notice notice-' + name;
+    el.dataset.kind = name;
+    el.setAttribute('role', name === 'saving-again' ? 'status' : 'alert');
+    var p = document.createElement('span');
+    p.textContent = message;
+    el.appendChild(p);
+    var close = document.createElement('button');
+    close.type = 'button';
+    close.textContent = 'OK';
+    close.setAttribute('aria-label', 'Dismiss');
+    close.addEventListener('click', function () { el.remove(); });
+    el.appendChild(close);
+    box.appendChild(el);
+    if (name === 'saving-again') setTimeout(function () { el.remove(); }, 4000);
+  }
+
+  // ---- sounds, synthesised; the context starts on the first gesture
+  var audio = null;
+  var sounds = [];  // the last clips played, for tests
+  function unlockAudio() {
+    var AC = window.AudioContext || window.webkitAudioContext;
+    if (!AC) return;
+    try {
+      if (!audio) audio = new AC();
+      if (audio.state === 'suspended') audio.resume();
+    } catch (e) { audio = null; }
+  }
+  function sound(clip) {
+    sounds.push(clip);
+    if (sounds.length > 50) sounds.shift();
+    if (!audio || audio.state !== 'running') return;
+    var t = audio.currentTime;
+    var osc = audio.createOscillator();
+    var gain = audio.createGain();
+    if (clip === 'buzz') {
+      // A soft low buzz: a triangle wave, a little vibrato, gently in and out.
+      osc.type = 'triangle';
+      osc.frequency.setValueAtTime(140, t);
+      osc.frequency.linearRampToValueAtTime(110, t + 0.28);
+      gain.gain.setValueAtTime(0.0001, t);
+      gain.gain.linearRampToValueAtTime(0.22, t + 0.03);
+      gain.gain.exponentialRampToValueAtTime(0.0001, t + 0.3);
+    } else {
+      // A light tap: a short, high sine blip.
+      osc.type = 'sine';
+      osc.frequency.setValueAtTime(1100, t);
+      osc.frequency.exponentialRampToValueAtTime(700, t + 0.06);
+      gain.gain.setValueAtTime(0.0001, t);
+      gain.gain.linearRampToValueAtTime(0.18, t + 0.005);
+      gain.gain.exponentialRampToValueAtTime(0.0001, t + 0.08);
+    }
+    osc.connect(gain);
+    gain.connect(audio.destination);
+    osc.start(t);
+    osc.stop(t + 0.35);
+  }
+
+  // ---- share and clipboard
+  function shareData(title, text, url) {
+    var data = { title: title, text: text };
+    if (/^https?:\/\//i.test(url)) data.url = url;
+    else if (url) data.text = text + url;
+    return data;
+  }
+  function canShare(title, text, url) {
+    if (typeof navigator.share !== 'function') return 0;
+    if (typeof navigator.canShare === 'function') {
+      try { return navigator.canShare(shareData(title, text, url)) ? 1 : 0; } catch (e) { return 0; }
+    }
+    return 1;
+  }
+  function share(title, text, url) {
+    var p;
+    try { p = navigator.share(shareData(title, text, url)); } catch (e) { p = Promise.reject(e); }
+    p.then(function () {}, function (e) {
+      // The player closing the sheet is an answer; anything else gets our own sheet.
+      if (e && e.name === 'AbortError') return;
+      console.warn('numblaze: Web Share refused', e);
+      Module._nb_web_share_failed(performance.now());
+    });
+  }
+  function copyByCommand(text) {
+    var area = document.createElement('textarea');
+    area.value = text;
+    area.setAttribute('readonly', '');
+    area.style.position = 'fixed';
+    area.style.opacity = '0';
+    document.body.appendChild(area);
+    area.select();
+    var ok = false;
+    try { ok = document.execCommand('copy'); } catch (e) { ok = false; }
+    area.remove();
+    return ok;
+  }
+  function copy(text) {
+    var done = function (ok) { Module._nb_web_copy_finished(ok ? 1 : 0, performance.now()); };
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(text).then(function () { done(true); },
+        function () { done(copyByCommand(text)); });
+    } else {
+      setTimeout(function () { done(copyByCommand(text)); }, 0);
+    }
+  }
+
+  // ---- config: a JSON block in the page
+  var config = null;
+  function configValue(key) {
+    if (config === null) {
+      config = {};
+      var el = document.getElementById('numblaze-config');
+      if (el) {
+        try { config = JSON.parse(el.textContent) || {}; } catch (e) {
+          console.warn('numblaze: the config block is not JSON; using the defaults', e);
+        }
+      }
+    }
+    if (!Object.prototype.hasOwnProperty.call(config, key)) return 0;
+    var v = config[key];
+    return toWasm(typeof v === 'string' ? v : JSON.stringify(v));
+  }
+
+  // ---- page events
+  var keyCodes = {
+    ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3, Enter: 6, NumpadEnter: 6, ' ': 7,
+    '1': 8, '2': 9, Escape: 10
+  };
+  function canvasPoint(e) {
+    var r = canvas.getBoundingClientRect();
+    return [e.clientX - r.left, e.clientY - r.top];
+  }
+  function measure() {
+    Module._nb_web_resize(canvas.clientWidth, canvas.clientHeight, window.devicePixelRatio || 1);
+  }
+  function loop(t) {
+    if (!running || document.hidden) { loopOn = false; return; }
+    Module._nb_web_frame(t);
+    requestAnimationFrame(loop);
+  }
+  var loopOn = false;
+  function startLoop() {
+    if (loopOn) return;
+    loopOn = true;
+    requestAnimationFrame(loop);
+  }
+  function start() {
+    canvas = document.getElementById('game');
+    ctx = canvas.getContext('2d', { alpha: false });
+    running = true;
+    var downs = {};
+    canvas.addEventListener('pointerdown', function (e) {
+      if (!e.isPrimary || (e.pointerType === 'mouse' && e.button !== 0)) return;
+      downs[e.pointerId] = true;
+      if (e.pointerType === 'mouse') unlockAudio();
+    });
+    // The tap is taken on release, where every browser counts it as the player's gesture:
+    // the frame it runs may start a Web Share or a clipboard write.
+    canvas.addEventListener('pointerup', function (e) {
+      if (!downs[e.pointerId]) return;
+      delete downs[e.pointerId];
+      unlockAudio();
+      var p = canvasPoint(e);
+      Module._nb_web_pointer_up(p[0], p[1], performance.now());
+    });
+    canvas.addEventListener('pointercancel', function (e) { delete downs[e.pointerId]; });
+    canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+    window.addEventListener('keydown', function (e) {
+      var t = e.target;
+      if (t && t !== document.body && t !== canvas && t !== document.documentElement) return;
+      if (e.ctrlKey || e.metaKey || e.altKey) return;
+      var code = e.key === 'Tab' ? (e.shiftKey ? 5 : 4) : keyCodes[e.key];
+      if (code === undefined && (e.code === 'Numpad1' || e.code === 'Numpad2')) code = e.code === 'Numpad1' ? 8 : 9;
+      if (code === undefined) return;
+      if (e.key !== 'Escape') unlockAudio();
+      if (Module._nb_web_key(code, performance.now())) e.preventDefault();
+    });
+    document.addEventListener('visibilitychange', function () {
+      Module._nb_web_visibility(document.hidden ? 1 : 0, performance.now());
+      if (!document.hidden) startLoop();
+    });
+    window.addEventListener('resize', measure);
+    if (typeof ResizeObserver === 'function') new ResizeObserver(measure).observe(canvas);
+    measure();
+    askPersistence();
+    startLoop();
+  }
+
+  // ---- for tests and the curious: read-only looks at the running game
+  function rect(name) {
+    var p = withString(name, function (s) { return Module._nb_web_object_rect(s); });
+    if (!p) return null;
+    var f = HEAPF32.subarray(p >> 2, (p >> 2) + 6);
+    var r = { active: f[0] !== 0, x: f[2], y: f[3], w: f[4], h: f[5] };
+    var b = canvas.getBoundingClientRect();
+    var k = view.cssW / view.pixelW;
+    r.client = {
+      x: b.left + (view.ox + r.x * view.scale) * k,
+      y: b.top + (view.oy + r.y * view.scale) * k,
+      w: r.w * view.scale * k,
+      h: r.h * view.scale * k
+    };
+    r.client.cx = r.client.x + r.client.w / 2;
+    r.client.cy = r.client.y + r.client.h / 2;
+    return r;
+  }
+  function string(f) {
+    var p = f();
+    return p ? UTF8ToString(p) : null;
+  }
+  window.numblaze = {
+    rect: rect,
+    store: function (key) {
+      return withString(key, function (s) {
+        return Module._nb_web_store_has(s) ? Module._nb_web_store_get(s) : null;
+      });
+    },
+    scene: function () { return string(function () { return Module._nb_web_scene(); }); },
+    text: function (name) {
+      return withString(name, function (s) { return string(function () { return Module._nb_web_text(s); }); });
+    },
+    refToClient: function (x, y) {
+      var b = canvas.getBoundingClientRect();
+      var k = view.cssW / view.pixelW;
+      return { x: b.left + (view.ox + x * view.scale) * k, y: b.top + (view.oy + y * view.scale) * k };
+    },
+    firstFrameMs: function () { return firstFrameMs; },
+    presents: function () { return presents; },
+    sounds: function () { return sounds.slice(); },
+    ready: false
+  };
+
+  return {
+    start: start, resize: resize, begin: begin, end: end, roundRect: roundRect, circle: circle,
+    text: text, loadFonts: loadFonts, storageUsable: storageUsable, storageRead: storageRead,
+    storageWrite: storageWrite, storageRemove: storageRemove, notice: notice, sound: sound,
+    canShare: canShare, share: share, copy: copy, configValue: configValue,
+    ready: function () { window.numblaze.ready = true; }
+  };
+})();
+nbPage.loadFonts();

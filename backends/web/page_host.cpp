@@ -1,0 +1,247 @@
+#include "backends/web/page_host.h"
+
+#include <emscripten.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "backends/web/keyboard.h"
+#include "backends/web/progress_store.h"
+#include "backends/web/web_config.h"
+#include "backends/web/web_game.h"
+#include "scenes/style.h"
+
+// Calls into page.js (nbPage), which the build appends to the generated script.
+// clang-format off
+EM_JS(void, js_resize, (int pw, int ph, float scale, float ox, float oy, float cw, float ch), {
+    nbPage.resize(pw, ph, scale, ox, oy, cw, ch);
+});
+EM_JS(void, js_begin, (float br, float bg, float bb, float sr, float sg, float sb), {
+    nbPage.begin(br, bg, bb, sr, sg, sb);
+});
+EM_JS(void, js_end, (), { nbPage.end(); });
+EM_JS(void, js_round_rect, (float x, float y, float w, float h, float r, float cr, float cg, float cb, float ca), {
+    nbPage.roundRect(x, y, w, h, r, cr, cg, cb, ca);
+});
+EM_JS(void, js_circle, (float x, float y, float r, float cr, float cg, float cb, float ca), {
+    nbPage.circle(x, y, r, cr, cg, cb, ca);
+});
+EM_JS(void, js_text, (float x, float y, float w, float h, const char* s, float size, int bold, int align, float cr, float cg, float cb, float ca), {
+    nbPage.text(x, y, w, h, UTF8ToString(s), size, bold, align, cr, cg, cb, ca);
+});
+EM_JS(int, js_can_share, (const char* title, const char* text, const char* url), {
+    return nbPage.canShare(UTF8ToString(title), UTF8ToString(text), UTF8ToString(url));
+});
+EM_JS(void, js_share, (const char* title, const char* text, const char* url), {
+    nbPage.share(UTF8ToString(title), UTF8ToString(text), UTF8ToString(url));
+});
+EM_JS(void, js_copy, (const char* text), { nbPage.copy(UTF8ToString(text)); });
+EM_JS(void, js_sound, (const char* clip), { nbPage.sound(UTF8ToString(clip)); });
+EM_JS(void, js_log, (const char* line), { console.log('numblaze: ' + UTF8ToString(line)); });
+EM_JS(void, js_warn, (const char* line), { console.warn('numblaze: ' + UTF8ToString(line)); });
+EM_JS(int, js_storage_usable, (), { return nbPage.storageUsable(); });
+EM_JS(char*, js_storage_read, (const char* key), { return nbPage.storageRead(UTF8ToString(key)); });
+EM_JS(int, js_storage_write, (const char* key, const char* value), {
+    return nbPage.storageWrite(UTF8ToString(key), UTF8ToString(value));
+});
+EM_JS(void, js_storage_remove, (const char* key), { nbPage.storageRemove(UTF8ToString(key)); });
+EM_JS(void, js_notice, (int kind, const char* message), { nbPage.notice(kind, UTF8ToString(message)); });
+EM_JS(char*, js_config, (const char* key), { return nbPage.configValue(UTF8ToString(key)); });
+EM_JS(void, js_start, (), { nbPage.start(); });
+EM_JS(void, js_ready, (), { nbPage.ready(); });
+EM_JS(double, js_now, (), { return Date.now(); });
+// clang-format on
+
+namespace nb::web {
+
+namespace {
+
+// A string the page allocated for us.
+std::optional<std::string> take(char* p) {
+    if (!p) return std::nullopt;
+    std::string s(p);
+    std::free(p);
+    return s;
+}
+
+class CanvasPainter final : public Painter {
+public:
+    void roundRect(float x, float y, float w, float h, float r, Color c) override {
+        if (w <= 0 || h <= 0 || c.a <= 0) return;
+        js_round_rect(x, y, w, h, r, c.r, c.g, c.b, c.a);
+    }
+    void circle(float cx, float cy, float r, Color c) override {
+        if (r <= 0 || c.a <= 0) return;
+        js_circle(cx, cy, r, c.r, c.g, c.b, c.a);
+    }
+    void text(const DrawCmd& d) override {
+        if (d.text.empty() || d.color.a <= 0) return;
+        js_text(d.x, d.y, d.w, d.h, d.text.c_str(), d.fontSize, d.bold ? 1 : 0, int(d.align), d.color.r,
+                d.color.g, d.color.b, d.color.a);
+    }
+};
+
+class JsPageHost final : public PageHost {
+public:
+    void resizeCanvas(const Viewport& v) override {
+        js_resize(v.pixelW, v.pixelH, v.scale, v.offsetX, v.offsetY, v.cssW, v.cssH);
+    }
+    void present(const DrawList& list, const Viewport&) override {
+        constexpr Color bars = Color::rgb(0x070a17);
+        js_begin(bars.r, bars.g, bars.b, style::kInk.r, style::kInk.g, style::kInk.b);
+        paint(list, painter_);
+        js_end();
+    }
+    bool canShare(const ShareRequest& r) override {
+        return js_can_share(r.title.c_str(), r.subject.c_str(), r.text.c_str()) != 0;
+    }
+    void share(const ShareRequest& r) override {
+        js_share(r.title.c_str(), r.subject.c_str(), r.text.c_str());
+    }
+    void copyText(const std::string& text) override { js_copy(text.c_str()); }
+    void playSound(std::string_view clip) override { js_sound(std::string(clip).c_str()); }
+    void log(std::string_view line) override { js_log(std::string(line).c_str()); }
+
+private:
+    CanvasPainter painter_;
+};
+
+class LocalStorageArea final : public StorageArea {
+public:
+    bool usable() override { return js_storage_usable() != 0; }
+    std::optional<std::string> read(std::string_view key) override {
+        return take(js_storage_read(std::string(key).c_str()));
+    }
+    bool write(std::string_view key, std::string_view value) override {
+        return js_storage_write(std::string(key).c_str(), std::string(value).c_str()) != 0;
+    }
+    void remove(std::string_view key) override { js_storage_remove(std::string(key).c_str()); }
+};
+
+struct Page {
+    JsPageHost host;
+    LocalStorageArea area;
+    std::unique_ptr<ProgressStore> store;
+    std::unique_ptr<SeededRandom> random;
+    std::unique_ptr<WebGame> game;
+    std::string scratch;  // strings handed back to the page
+    float rect[6] = {};
+};
+Page* page = nullptr;
+
+}  // namespace
+
+bool runInPage(const SceneRegistry& scenes, std::string_view firstScene) {
+    static Page p;
+    page = &p;
+    p.store = std::make_unique<ProgressStore>(
+        p.area, [] { return std::int64_t(js_now()); },
+        [](const StoreNotice& n) {
+            js_warn(n.message.c_str());
+            js_notice(int(n.kind), n.message.c_str());
+        });
+    p.store->open();
+
+    std::vector<std::string> problems;
+    WebGameOptions options;
+    options.config = readConfig([](const std::string& key) { return take(js_config(key.c_str())); }, problems);
+    for (auto& why : problems) js_warn(("config: " + why + "; using the default").c_str());
+    options.ads.testMode = options.config.adTestMode;
+
+    const auto seed = std::uint32_t(std::chrono::system_clock::now().time_since_epoch().count());
+    p.random = std::make_unique<SeededRandom>(seed);
+    p.game = std::make_unique<WebGame>(scenes, p.host, *p.store, *p.random, std::move(options));
+    js_start();  // wires the events and sizes the canvas
+    if (!p.game->start(firstScene, emscripten_get_now())) {
+        const std::string msg = "This build has no scene named \"" + std::string(firstScene) + "\".";
+        js_notice(1, msg.c_str());
+        return false;
+    }
+    js_ready();
+    return true;
+}
+
+}  // namespace nb::web
+
+// The page's calls into the game.
+using nb::web::page;
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void nb_web_frame(double now) {
+    if (page && page->game) page->game->animationFrame(now);
+}
+
+EMSCRIPTEN_KEEPALIVE void nb_web_pointer_up(float x, float y, double now) {
+    if (page && page->game) page->game->pointerUp(x, y, now);
+}
+
+EMSCRIPTEN_KEEPALIVE int nb_web_key(int code, double now) {
+    if (!page || !page->game || code < 0 || code > int(nb::web::Key::Escape)) return 0;
+    return page->game->key(nb::web::Key(code), now) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void nb_web_visibility(int hidden, double now) {
+    if (page && page->game) page->game->visibility(hidden != 0, now);
+}
+
+EMSCRIPTEN_KEEPALIVE void nb_web_resize(float w, float h, float dpr) {
+    if (page && page->game) page->game->resize(w, h, dpr);
+}
+
+EMSCRIPTEN_KEEPALIVE void nb_web_repaint() {
+    if (page && page->game) page->game->repaint();
+}
+
+EMSCRIPTEN_KEEPALIVE void nb_web_share_failed(double now) {
+    if (page && page->game) page->game->shareFailed(now);
+}
+
+EMSCRIPTEN_KEEPALIVE void nb_web_copy_finished(int ok, double now) {
+    if (page && page->game) page->game->copyFinished(ok != 0, now);
+}
+
+// Looking at the game, for tests: the reference rectangle of a named object as
+// {found, active, x, y, w, h}, or null.
+EMSCRIPTEN_KEEPALIVE const float* nb_web_object_rect(const char* name) {
+    if (!page || !page->game || !name) return nullptr;
+    nb::Engine& e = page->game->engine();
+    const nb::GameObject* o = e.find(name);
+    if (!o) return nullptr;
+    const nb::web::RefRect r = nb::web::referenceRect(e, *o);
+    float* out = page->rect;
+    out[0] = 1;
+    out[1] = o->activeInHierarchy() ? 1 : 0;
+    out[2] = r.x;
+    out[3] = r.y;
+    out[4] = r.w;
+    out[5] = r.h;
+    return out;
+}
+
+EMSCRIPTEN_KEEPALIVE int nb_web_store_has(const char* key) {
+    return page && page->store && key && page->store->hasKey(key) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int nb_web_store_get(const char* key) {
+    return page && page->store && key ? page->store->getInt(key, 0) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* nb_web_scene() {
+    if (!page || !page->game) return nullptr;
+    page->scratch = page->game->engine().sceneName();
+    return page->scratch.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* nb_web_text(const char* name) {
+    if (!page || !page->game || !name) return nullptr;
+    const nb::GameObject* o = page->game->engine().find(name);
+    const nb::Text* t = o ? o->getInChildren<nb::Text>() : nullptr;
+    if (!t) return nullptr;
+    page->scratch = t->text;
+    return page->scratch.c_str();
+}
+
+}  // extern "C"

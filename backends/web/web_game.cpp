@@ -1,0 +1,187 @@
+#include "backends/web/web_game.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "scenes/style.h"
+
+namespace nb::web {
+
+std::int32_t SeededRandom::range(std::int32_t lo, std::int32_t hi) {
+    if (hi <= lo) return lo;
+    const std::uint64_t span = std::uint64_t(std::int64_t(hi) - std::int64_t(lo));
+    return std::int32_t(std::int64_t(lo) + std::int64_t(gen_() % span));
+}
+
+float SeededRandom::range(float a, float b) {
+    const float lo = std::min(a, b), hi = std::max(a, b);
+    // Both bounds can come out: 0 and 2^32 - 1 map to them exactly.
+    const double u = double(gen_()) / double(0xffffffffu);
+    return std::clamp(float(lo + (double(hi) - lo) * u), lo, hi);
+}
+
+class WebGame::HostAudio final : public Audio {
+public:
+    explicit HostAudio(PageHost& h) : host_(h) {}
+    void play(const AudioSource& source) override { host_.playSound(source.clip); }
+
+private:
+    PageHost& host_;
+};
+
+class WebGame::HostLog final : public Log {
+public:
+    explicit HostLog(PageHost& h) : host_(h) {}
+    void write(std::string_view line) override { host_.log(line); }
+
+private:
+    PageHost& host_;
+};
+
+namespace {
+
+bool sameColor(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+bool sameCmd(const DrawCmd& a, const DrawCmd& b) {
+    return a.kind == b.kind && a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h &&
+           a.radius == b.radius && sameColor(a.color, b.color) && a.text == b.text &&
+           a.fontSize == b.fontSize && a.align == b.align && a.bold == b.bold;
+}
+
+bool sameList(const DrawList& a, const DrawList& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), sameCmd);
+}
+
+}  // namespace
+
+WebGame::WebGame(const SceneRegistry& scenes, PageHost& host, PrefStore& prefs, Random& random,
+                 WebGameOptions options)
+    : host_(host),
+      audio_(std::make_unique<HostAudio>(host)),
+      log_(std::make_unique<HostLog>(host)),
+      ads_(options.ads),
+      android_([this](const ShareRequest& r) { onShare(r); }),
+      sheet_([this](const std::string& text) { host_.copyText(text); }) {
+    android_.onIgnored = [this](const std::string& what) { host_.log("android: ignored " + what); };
+    PlatformInfo info;
+    info.android = false;  // no back key in a browser
+    engine_ = std::make_unique<Engine>(EngineDeps{prefs, ads_, android_, random, *log_, *audio_}, scenes,
+                                       std::move(options.config), info);
+    // A browser tab cannot close itself; the game's quit only shows in the console.
+    engine_->onQuit = [this] { host_.log("quit requested (ignored in a browser)"); };
+}
+
+WebGame::~WebGame() = default;
+
+bool WebGame::start(std::string_view scene, double nowMs) {
+    if (!engine_->loadNow(scene)) return false;
+    last_ = nowMs;
+    step(nowMs);
+    return true;
+}
+
+void WebGame::resize(float cssW, float cssH, float dpr) {
+    const Viewport v = Viewport::fit(cssW, cssH, dpr);
+    if (v == view_ && !viewChanged_) return;
+    view_ = v;
+    viewChanged_ = true;
+    engine_->platform().screenWidth = v.pixelW;
+    engine_->platform().screenHeight = v.pixelH;
+    host_.resizeCanvas(v);
+    // A resized canvas is blank until drawn again: draw at once, not at the next frame.
+    host_.present(shown_, view_);
+    viewChanged_ = false;
+    ++painted_;
+}
+
+void WebGame::animationFrame(double nowMs) {
+    if (paused_) return;
+    step(nowMs);
+}
+
+void WebGame::step(double nowMs) {
+    double dt = last_ < 0 ? 0 : (nowMs - last_) / 1000.0;
+    if (!(dt > 0)) dt = 0;  // an event can carry an earlier time than the frame before it
+    last_ = std::max(last_, nowMs);
+    ads_.tick(dt);
+    engine_->frame(dt);
+    ++frames_;
+    keyboard_.refresh(*engine_);
+
+    list_ = engine_->drawList();
+    keyboard_.appendRing(*engine_, list_);
+    ads_.appendOverlay(list_);
+    sheet_.appendOverlay(list_);
+    // Most frames of a quiz draw the same picture; leave the canvas alone then.
+    if (!viewChanged_ && sameList(list_, shown_)) return;
+    std::swap(list_, shown_);
+    host_.present(shown_, view_);
+    viewChanged_ = false;
+    ++painted_;
+}
+
+void WebGame::pointerUp(float cssX, float cssY, double nowMs) {
+    if (paused_) return;
+    const Vec2 p = view_.cssToRef(cssX, cssY);
+    fromKey_ = false;
+    keyboard_.hide();
+    if (sheet_.handlePointer(p)) {
+    } else if (ads_.handlePointer(p)) {
+    } else if (view_.contains(p)) {
+        engine_->pointerTap(p);
+    }
+    step(nowMs);
+}
+
+bool WebGame::key(Key k, double nowMs) {
+    if (paused_) return false;
+    fromKey_ = true;
+    bool used = sheet_.handleKey(k);
+    if (!used) {
+        // While a video or an interstitial is up, the game behind it takes nothing.
+        if (ads_.blocksInput()) return k != Key::Escape;
+        used = keyboard_.key(*engine_, k);
+    }
+    step(nowMs);
+    fromKey_ = false;
+    return used;
+}
+
+void WebGame::visibility(bool hidden, double nowMs) {
+    if (hidden == paused_) return;
+    paused_ = hidden;
+    engine_->setPaused(hidden);
+    if (!hidden) {
+        // Time spent away is not game time: start the clock again from now.
+        last_ = nowMs;
+        step(nowMs);
+    }
+}
+
+void WebGame::onShare(const ShareRequest& r) {
+    lastShare_ = r;
+    // Web Share only works from within the player's gesture, which this frame still is.
+    if (host_.canShare(r))
+        host_.share(r);
+    else
+        sheet_.open(r, fromKey_);
+}
+
+void WebGame::shareFailed(double nowMs) {
+    // The request of the last share is what the bridge handed over; the sheet keeps it.
+    if (!lastShare_) return;
+    sheet_.open(*lastShare_, false);
+    step(nowMs);
+}
+
+void WebGame::repaint() {
+    host_.present(shown_, view_);
+    ++painted_;
+}
+
+void WebGame::copyFinished(bool ok, double nowMs) {
+    sheet_.copyFinished(ok);
+    step(nowMs);
+}
+
+}  // namespace nb::web

@@ -1,0 +1,111 @@
+#pragma once
+// The game in a browser page, without the page: the engine and its services, the ad overlay,
+// the share sheet and keyboard play, driven by the page's events. Input runs a frame at once,
+// inside the page's event handler, so that what the frame asks of the browser (a Web Share,
+// a clipboard write) still happens within the player's gesture.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "ads/simulated_ad_service.h"
+#include "backends/web/keyboard.h"
+#include "backends/web/share_bridge.h"
+#include "backends/web/share_sheet.h"
+#include "backends/web/viewport.h"
+#include "engine/engine.h"
+
+namespace nb::web {
+
+// What the page does for the game.
+class PageHost {
+public:
+    virtual ~PageHost() = default;
+    // Sizes the canvas's backing store to the viewport.
+    virtual void resizeCanvas(const Viewport& v) = 0;
+    // Rasterises the frame: letterbox bars, the stage, then the list.
+    virtual void present(const DrawList& list, const Viewport& v) = 0;
+    // Web Share, where the browser has it. A refusal comes back through WebGame::shareFailed.
+    virtual bool canShare(const ShareRequest& request) = 0;
+    virtual void share(const ShareRequest& request) = 0;
+    // Writes the clipboard; the outcome comes back through WebGame::copyFinished.
+    virtual void copyText(const std::string& text) = 0;
+    virtual void playSound(std::string_view clip) = 0;
+    virtual void log(std::string_view line) = 0;
+};
+
+// Draws for the game; a seeded generator (seeded from the page's clock).
+class SeededRandom final : public Random {
+public:
+    explicit SeededRandom(std::uint32_t seed) : gen_(seed) {}
+    std::int32_t range(std::int32_t lo, std::int32_t hi) override;
+    float range(float a, float b) override;
+
+private:
+    std::mt19937 gen_;
+};
+
+struct WebGameOptions {
+    GameConfig config;
+    SimulatedAdOptions ads;
+};
+
+class WebGame {
+public:
+    WebGame(const SceneRegistry& scenes, PageHost& host, PrefStore& prefs, Random& random,
+            WebGameOptions options);
+    ~WebGame();
+
+    // Builds the first scene; false when no scene has that name.
+    bool start(std::string_view scene, double nowMs);
+
+    // Page events. Times are the page clock in milliseconds.
+    void resize(float cssW, float cssH, float devicePixelRatio);
+    void animationFrame(double nowMs);
+    void pointerUp(float cssX, float cssY, double nowMs);  // a tap, in CSS pixels of the canvas
+    bool key(Key k, double nowMs);                          // true: the page should not use it
+    void visibility(bool hidden, double nowMs);
+    void shareFailed(double nowMs);              // Web Share refused: show our own sheet
+    void copyFinished(bool ok, double nowMs);
+    void repaint();  // the same picture again (fonts arrived)
+
+    Engine& engine() { return *engine_; }
+    SimulatedAdService& ads() { return ads_; }
+    ShareSheet& sheet() { return sheet_; }
+    KeyboardPlay& keyboard() { return keyboard_; }
+    WebAndroidBridge& android() { return android_; }
+    const Viewport& viewport() const { return view_; }
+    bool paused() const { return paused_; }
+    std::uint64_t framesRun() const { return frames_; }
+    std::uint64_t framesPainted() const { return painted_; }
+    // The list the page was last asked to present (game, focus ring, overlays).
+    const DrawList& presented() const { return shown_; }
+
+private:
+    class HostAudio;
+    class HostLog;
+
+    void step(double nowMs);
+    void onShare(const ShareRequest& r);
+
+    PageHost& host_;
+    std::unique_ptr<HostAudio> audio_;
+    std::unique_ptr<HostLog> log_;
+    SimulatedAdService ads_;
+    WebAndroidBridge android_;
+    ShareSheet sheet_;
+    KeyboardPlay keyboard_;
+    std::unique_ptr<Engine> engine_;
+    Viewport view_;
+    double last_ = -1;
+    bool paused_ = false;
+    std::optional<ShareRequest> lastShare_;
+    bool fromKey_ = false;  // the input being handled came from the keyboard
+    bool viewChanged_ = true;
+    std::uint64_t frames_ = 0, painted_ = 0;
+    DrawList list_, shown_;
+};
+
+}  // namespace nb::web
