@@ -145,8 +145,9 @@ std::optional<Failure> apply(const toml::table& root, Settings& out) {
                            fmt::format("must be a table ([{}]), not {}", tname, typeName(tableNode))};
         for (auto&& [key, node] : *table) {
             const std::string dotted = fmt::format("{}.{}", tname, key.str());
+            const std::string_view name = key.str();  // clang 14 cannot capture a binding
             auto rule = std::find_if(section->second.begin(), section->second.end(),
-                                     [&](const Rule& r) { return r.name == key.str(); });
+                                     [&](const Rule& r) { return r.name == name; });
             if (rule == section->second.end()) {
                 std::string known;
                 for (const Rule& r : section->second) known += (known.empty() ? "" : ", ") + std::string(r.name);
