@@ -223,3 +223,48 @@ TEST(TaskOnClick, AfterTheButtonTimersTimeOutAClickOnlyLogs) {
 
 }  // namespace
 }  // namespace nb
+
+namespace nb {
+namespace {
+
+// A player's finger, through the engine's hit test: the answer cards take taps once the
+// tutorial card is gone, on either path; the tutorial and the fail panel keep them off.
+TEST(PlayerTaps, TheCardsAnswerAndThePanelsShieldThem) {
+    for (Wiring path : {Wiring::Tap, Wiring::Button}) {
+        SCOPED_TRACE(pathName(path));
+        ModeGame g(path);
+        g.start(scene::DoubleIt);
+        auto at = [&](const char* name) {
+            const Vec3 p = g.h.object(name).position();
+            return Vec2{p.x, p.y};
+        };
+        g.h.engine().pointerTap(at("Right"));
+        g.h.frame();
+        EXPECT_FALSE(g.h.store().hasKey("Score1")) << "the tutorial card covers the answers";
+
+        g.h.engine().pointerTap(at("tutorialOkButton"));
+        g.h.frame();
+        EXPECT_EQ(g.h.store().getInt("tutorial2X"), 1);
+        g.h.run(1.4);  // past the fade
+        g.h.engine().pointerTap(at("Right"));
+        g.h.frame();
+        const PlayMode& m = mode(scene::DoubleIt);
+        EXPECT_EQ(g.h.store().getInt("Score1"), path == Wiring::Tap ? m.tap.points : m.button.points);
+
+        g.h.run(0.6);
+        g.h.store().setInt(key::Counter, 3);
+        g.h.engine().pointerTap(at("Wrong"));
+        g.h.run(0.35);
+        ASSERT_TRUE(g.h.object("Failedpanel").activeSelf());
+        const auto counter = g.h.store().getInt(key::Counter);
+        g.h.engine().pointerTap(at("Wrong"));
+        g.h.frame();
+        EXPECT_EQ(g.h.store().getInt(key::Counter), counter) << "the fail panel covers the answers";
+        g.h.engine().pointerTap(at("onretry"));
+        g.h.frame();
+        EXPECT_FALSE(g.h.store().hasKey(key::Counter));
+    }
+}
+
+}  // namespace
+}  // namespace nb
