@@ -11,7 +11,7 @@ build=build/fuzz
 jobs=$(nproc)
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DNB_FUZZ=ON -DNB_SANITIZE=ON -DNB_DESKTOP=OFF -DNB_BENCH=OFF >/dev/null
+  -DNB_FUZZ=ON -DNB_SANITIZE=ON -DNB_DESKTOP=ON -DNB_BENCH=OFF >/dev/null
 cmake --build "$build" --target fuzzers -j "$jobs"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
