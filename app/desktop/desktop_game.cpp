@@ -455,13 +455,14 @@ int Session::runWindow() {
             SDL_FreeSurface(s);
         }
     }
+    window_.show();
     painter_ = std::make_unique<SdlPainter>(window_.renderer());
     openStore();
     makeEngine(window_.viewport().outputW, window_.viewport().outputH);
     engine_->loadNow(startScene());
 
     const double period = window_.refreshPeriod();
-    double lastTurn = seconds(), frameStart = lastTurn;
+    double lastTurn = seconds(), frameStart = lastTurn - period;
     bool busy = true;
     bool audioOpened = false;
     while (!quit_) {

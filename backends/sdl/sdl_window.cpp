@@ -1,5 +1,8 @@
 #include "backends/sdl/sdl_window.h"
 
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
 namespace nb::sdl {
 
 SdlWindow::~SdlWindow() { close(); }
@@ -11,17 +14,43 @@ void SdlWindow::close() {
     window_ = nullptr;
 }
 
+namespace {
+
+// Whether a GL renderer would run on a graphics card. An X server without direct rendering
+// (Xvfb, a remote display) only gets Mesa's CPU rasteriser, which starts slowly and weighs a
+// lot; SDL's own software renderer is quicker there for a 2D game.
+bool hardwareGlLikely(SDL_Window* window) {
+    if (const char* sw = SDL_getenv("LIBGL_ALWAYS_SOFTWARE"); sw && *sw && *sw != '0') return false;
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return true;  // the player chose; let SDL follow it
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info)) return true;
+    if (info.subsystem != SDL_SYSWM_X11) return true;
+    Display* d = info.info.x11.display;
+    int op = 0, ev = 0, err = 0;
+    if (!XQueryExtension(d, "GLX", &op, &ev, &err)) return false;
+    for (const char* ext : {"DRI3", "DRI2", "NV-GLX"})
+        if (XQueryExtension(d, ext, &op, &ev, &err)) return true;
+    return false;
+}
+
+}  // namespace
+
 bool SdlWindow::open(const WindowOptions& o, std::string& error) {
+    // Hidden until the renderer is made: making a GL renderer may rebuild the window.
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               o.width, o.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               o.width, o.height,
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 180, 320);
-    if (!o.software)
+    if (!o.software && hardwareGlLikely(window_))
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) {
+        // Straight to the window system's shared memory, not through a GL texture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         software_ = true;
     }
@@ -37,6 +66,11 @@ bool SdlWindow::open(const WindowOptions& o, std::string& error) {
     }
     updateViewport();
     return true;
+}
+
+void SdlWindow::show() {
+    if (window_) SDL_ShowWindow(window_);
+    updateViewport();
 }
 
 bool SdlWindow::updateViewport() {

@@ -28,9 +28,12 @@ public:
     // Needs SDL's video subsystem. False with a message in `error`.
     bool open(const WindowOptions& options, std::string& error);
     void close();
+    // The window opens hidden; this maps it.
+    void show();
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
     Uint32 id() const { return window_ ? SDL_GetWindowID(window_) : 0; }
+    // SDL's software renderer: the picture stays in place between presents.
     bool software() const { return software_; }
     bool vsync() const { return vsync_; }
     const char* rendererName() const { return rendererName_.c_str(); }

@@ -1,0 +1,43 @@
+// numblaze-store: looks at or changes a progress file from outside the game (tests, benchmarks,
+// support). Keys and values as the game stores them.
+//
+//   numblaze-store --store PATH get KEY      prints the value, or "missing" (exit 0)
+//   numblaze-store --store PATH set KEY N
+//   numblaze-store --store PATH list         every key and value, one a line
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "store/sqlite_store.h"
+
+int main(int argc, char** argv) {
+    auto usage = [&] {
+        std::fprintf(stderr, "usage: %s --store PATH get KEY | set KEY N | list\n", argv[0]);
+        return 2;
+    };
+    if (argc < 4 || std::strcmp(argv[1], "--store") != 0) return usage();
+    const std::string path = argv[2], verb = argv[3];
+    nb::SqliteStoreOptions o;
+    int notices = 0;
+    o.onNotice = [&](const nb::StoreNotice& n) {
+        std::fprintf(stderr, "numblaze-store: %s\n", n.text.c_str());
+        ++notices;
+    };
+    nb::SqliteStore store(path, o);
+    if (verb == "get" && argc == 5) {
+        if (store.hasKey(argv[4])) std::printf("%d\n", store.getInt(argv[4]));
+        else std::printf("missing\n");
+    } else if (verb == "set" && argc == 6) {
+        std::int32_t v = 0;
+        const char* s = argv[5];
+        auto [end, ec] = std::from_chars(s, s + std::strlen(s), v);
+        if (ec != std::errc() || *end) return usage();
+        store.setInt(argv[4], v);
+    } else if (verb == "list" && argc == 4) {
+        for (const auto& [k, v] : store.values()) std::printf("%s %d\n", k.c_str(), v);
+    } else {
+        return usage();
+    }
+    return notices == 0 ? 0 : 1;
+}
