@@ -1,0 +1,154 @@
+#pragma once
+// Small scenes and a recording page for the browser backend's tests.
+#include <string>
+#include <vector>
+
+#include "backends/web/web_game.h"
+#include "game/extras/socioshare.h"
+#include "harness/harness.h"
+#include "store/memory_store.h"
+
+namespace nb::web::test {
+
+// Counts what the scene's inputs called.
+class Probe final : public Behaviour {
+public:
+    Probe() {
+        expose("RightClicked", [this] { calls.push_back("right"); });
+        expose("WrongClicked", [this] { calls.push_back("wrong"); });
+        expose("PressA", [this] { calls.push_back("a"); });
+        expose("PressB", [this] { calls.push_back("b"); });
+        expose("PressC", [this] { calls.push_back("c"); });
+        expose("Sound", [this] {
+            ctx().audio.play(*gameObject().get<AudioSource>());
+        });
+    }
+    std::string_view className() const override { return "Probe"; }
+    void onApplicationPause(bool paused) override { calls.push_back(paused ? "pause" : "resume"); }
+    std::vector<std::string> calls;
+};
+
+inline GameObject& rect(SceneBuilder& b, const char* name, Vec2 centre, Vec2 size) {
+    GameObject& o = b.object(name);
+    o.setPosition({centre.x, centre.y, 0});
+    o.setSize(size);
+    Image& img = o.add<Image>();
+    img.shape = Shape::Rounded;
+    img.radius = 16;
+    return o;
+}
+
+// "Quiz": the answer pair (tap targets, "Wrong" on the left) and three buttons:
+//   A and B on one row, C below; a panel "Cover" over C, inactive until a test shows it.
+// "Share": a share button wired to the game's own share behaviour.
+inline SceneRegistry testScenes() {
+    SceneRegistry r;
+    r.add("Quiz", [](SceneBuilder& b) {
+        GameObject& host = b.object("Probe");
+        Probe& p = host.add<Probe>();
+        host.add<AudioSource>().clip = "tap";
+        GameObject& wrong = rect(b, "Wrong", {180, 800}, {240, 160});
+        bindTap(wrong.add<TapTarget>(), p, "WrongClicked");
+        GameObject& right = rect(b, "Right", {540, 800}, {240, 160});
+        bindTap(right.add<TapTarget>(), p, "RightClicked");
+        bindClick(rect(b, "A", {180, 300}, {200, 100}).add<Button>(), p, "PressA");
+        bindClick(rect(b, "B", {540, 305}, {200, 100}).add<Button>(), p, "PressB");
+        bindClick(rect(b, "C", {360, 1050}, {300, 100}).add<Button>(), p, "PressC");
+        rect(b, "Cover", {360, 1050}, {400, 200}).setActive(false);
+    });
+    r.add("Buttons", [](SceneBuilder& b) {
+        GameObject& host = b.object("Probe");
+        Probe& p = host.add<Probe>();
+        bindClick(rect(b, "A", {180, 300}, {200, 100}).add<Button>(), p, "PressA");
+        bindClick(rect(b, "B", {540, 300}, {200, 100}).add<Button>(), p, "PressB");
+        bindClick(rect(b, "C", {360, 600}, {300, 100}).add<Button>(), p, "PressC");
+    });
+    r.add("Share", [](SceneBuilder& b) {
+        GameObject& o = b.object("socioshare");
+        socioshare& s = o.add<socioshare>();
+        bindClick(rect(b, "OnAndroidTextSharingClick", {360, 640}, {300, 100}).add<Button>(), s,
+                  "OnAndroidTextSharingClick");
+    });
+    return r;
+}
+
+// The page, recorded: what was presented and what the game asked of the browser.
+class FakePage final : public PageHost {
+public:
+    void resizeCanvas(const Viewport& v) override { resized.push_back(v); }
+    void present(const DrawList& list, const Viewport&) override {
+        ++presents;
+        last = list;
+    }
+    bool canShare(const ShareRequest&) override { return webShare; }
+    void share(const ShareRequest& r) override {
+        shares.push_back(r);
+        sharedDuring = inEvent;
+    }
+    void copyText(const std::string& text) override {
+        copies.push_back(text);
+        copiedDuring = inEvent;
+    }
+    void playSound(std::string_view clip) override { sounds.emplace_back(clip); }
+    void log(std::string_view line) override { lines.emplace_back(line); }
+
+    bool webShare = false;
+    bool inEvent = false;  // set by a test around a page event
+    bool sharedDuring = false, copiedDuring = false;
+    std::vector<Viewport> resized;
+    int presents = 0;
+    DrawList last;
+    std::vector<ShareRequest> shares;
+    std::vector<std::string> copies, sounds, lines;
+};
+
+inline GameConfig testConfig() {
+    GameConfig c;
+    c.adGameId = "1234567";
+    c.adTestMode = true;
+    c.storeLink = "https://example.org/numblaze";
+    return c;
+}
+
+struct Game {
+    explicit Game(const char* scene, const SceneRegistry& r) : registry(r) {
+        WebGameOptions o;
+        o.config = testConfig();
+        game = std::make_unique<WebGame>(registry, page, store, random, o);
+        // A 450 x 800 CSS box: 0.625 CSS pixels per reference unit, no letterbox.
+        game->resize(450, 800, 1);
+        game->start(scene, now);
+    }
+    Probe& probe() { return *game->engine().find("Probe")->get<Probe>(); }
+    // The CSS point of a reference point in the 450 x 800 box.
+    static Vec2 css(Vec2 ref) { return {ref.x * 0.625f, ref.y * 0.625f}; }
+    void tapRef(Vec2 ref) {
+        now += 16;
+        page.inEvent = true;
+        const Vec2 c = css(ref);
+        game->pointerUp(c.x, c.y, now);
+        page.inEvent = false;
+    }
+    bool key(Key k) {
+        now += 16;
+        page.inEvent = true;
+        const bool used = game->key(k, now);
+        page.inEvent = false;
+        return used;
+    }
+    void frames(int n, double stepMs = 1000.0 / 60) {
+        for (int i = 0; i < n; ++i) {
+            now += stepMs;
+            game->animationFrame(now);
+        }
+    }
+
+    SceneRegistry registry;
+    FakePage page;
+    MemoryStore store;
+    ScriptedRandom random;
+    std::unique_ptr<WebGame> game;
+    double now = 1000;
+};
+
+}  // namespace nb::web::test

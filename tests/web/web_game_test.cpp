@@ -1,0 +1,224 @@
+#include "backends/web/web_game.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/web/web_fixture.h"
+
+namespace nb::web {
+namespace {
+
+using test::Game;
+
+TEST(WebGameInput, ATapRunsItsFrameInsideThePointerEvent) {
+    Game g("Quiz", test::testScenes());
+    const std::uint64_t frames = g.game->framesRun();
+    g.tapRef({540, 800});
+    EXPECT_EQ(g.game->framesRun(), frames + 1);
+    EXPECT_EQ(g.probe().calls, std::vector<std::string>{"right"});
+}
+
+TEST(WebGameInput, PointerPositionsGoThroughTheLetterbox) {
+    Game g("Quiz", test::testScenes());
+    // A landscape window: the stage is 405 CSS px wide, centred, with bars of 437.5 px.
+    g.game->resize(1280, 720, 2);
+    const Viewport& v = g.game->viewport();
+    const Vec2 onA = v.refToCss({180, 300});
+    g.game->pointerUp(onA.x, onA.y, g.now += 16);
+    const Vec2 onRight = v.refToCss({540 + 110, 800 + 70});  // inside the corner of "Right"
+    g.game->pointerUp(onRight.x, onRight.y, g.now += 16);
+    g.game->pointerUp(100, 360, g.now += 16);  // in the left bar
+    EXPECT_EQ(g.probe().calls, (std::vector<std::string>{"a", "right"}));
+}
+
+TEST(WebGameInput, ResizingSizesTheCanvasAndRedrawsAtOnce) {
+    Game g("Quiz", test::testScenes());
+    const int presents = g.page.presents;
+    g.game->resize(390, 844, 3);
+    ASSERT_FALSE(g.page.resized.empty());
+    EXPECT_EQ(g.page.resized.back().pixelW, 1170);
+    EXPECT_EQ(g.page.presents, presents + 1);
+    EXPECT_EQ(g.game->engine().screenWidth(), 1170);
+    g.game->resize(390, 844, 3);  // the same size again: nothing to do
+    EXPECT_EQ(g.page.presents, presents + 1);
+}
+
+TEST(WebGameLoop, AnUnchangedPictureIsNotDrawnAgain) {
+    Game g("Buttons", test::testScenes());
+    g.frames(3);
+    const int presents = g.page.presents;
+    g.frames(30);
+    EXPECT_EQ(g.page.presents, presents);
+    g.game->engine().find("A")->setPosition({200, 300, 0});
+    g.frames(1);
+    EXPECT_EQ(g.page.presents, presents + 1);
+    g.game->repaint();  // the fonts came in
+    EXPECT_EQ(g.page.presents, presents + 2);
+}
+
+TEST(WebGameLoop, AHiddenPageIsPausedAndItsTimeIsNotGameTime) {
+    Game g("Quiz", test::testScenes());
+    g.frames(10);
+    const double before = g.game->engine().gameTime();
+    g.game->visibility(true, g.now += 16);
+    EXPECT_TRUE(g.game->paused());
+    const std::uint64_t frames = g.game->framesRun();
+    g.frames(5);  // a late animation frame after hiding does nothing
+    g.tapRef({540, 800});
+    EXPECT_EQ(g.game->framesRun(), frames);
+    g.now += 60'000;  // a minute away
+    g.game->visibility(false, g.now);
+    g.frames(1);
+    EXPECT_FALSE(g.game->paused());
+    EXPECT_LT(g.game->engine().gameTime() - before, 0.1);
+    EXPECT_EQ(g.probe().calls, (std::vector<std::string>{"pause", "resume"}));
+}
+
+TEST(WebGameLoop, SoundsGoToThePage) {
+    Game g("Quiz", test::testScenes());
+    g.probe().call("Sound");
+    EXPECT_EQ(g.page.sounds, std::vector<std::string>{"tap"});
+}
+
+TEST(WebGameShare, WebShareIsCalledWithinTheClickWithTheInvitationAndLink) {
+    Game g("Share", test::testScenes());
+    g.page.webShare = true;
+    g.tapRef({360, 640});
+    ASSERT_EQ(g.page.shares.size(), 1u);
+    EXPECT_TRUE(g.page.sharedDuring);
+    const ShareRequest& r = g.page.shares[0];
+    EXPECT_EQ(r.subject, socioshare::kSubject);
+    EXPECT_EQ(r.title, "TITLE");
+    EXPECT_EQ(r.text, "https://example.org/numblaze");
+    EXPECT_EQ(r.chooserTitle, "Share Via");
+    EXPECT_FALSE(g.game->sheet().isOpen());
+}
+
+TEST(WebGameShare, KeyboardShareIsWithinTheKeyEventToo) {
+    Game g("Share", test::testScenes());
+    g.page.webShare = true;
+    g.key(Key::Tab);
+    g.key(Key::Enter);
+    ASSERT_EQ(g.page.shares.size(), 1u);
+    EXPECT_TRUE(g.page.sharedDuring);
+}
+
+TEST(WebGameShare, WithoutWebShareTheSheetCopiesTheInvitationAndLink) {
+    Game g("Share", test::testScenes());
+    g.tapRef({360, 640});
+    EXPECT_TRUE(g.page.shares.empty());
+    ShareSheet& sheet = g.game->sheet();
+    ASSERT_TRUE(sheet.isOpen());
+    // The sheet is drawn with its title and its button.
+    auto shows = [&](const std::string& text) {
+        return std::any_of(g.page.last.begin(), g.page.last.end(),
+                           [&](const DrawCmd& d) { return d.kind == DrawCmd::Kind::Text && d.text == text; });
+    };
+    EXPECT_TRUE(shows("Share Via"));
+    EXPECT_TRUE(shows(ShareSheet::kCopyLabel));
+    EXPECT_FALSE(shows(ShareSheet::kCopied));
+
+    // A tap on the game behind the sheet's button row does not reach the game.
+    g.tapRef(ShareSheet::copyRect().center());
+    ASSERT_EQ(g.page.copies.size(), 1u);
+    EXPECT_TRUE(g.page.copiedDuring);
+    EXPECT_EQ(g.page.copies[0], std::string(socioshare::kSubject) + "https://example.org/numblaze");
+    EXPECT_EQ(sheet.status(), ShareSheet::Status::Copying);
+    g.game->copyFinished(true, g.now += 50);
+    EXPECT_EQ(sheet.status(), ShareSheet::Status::Copied);
+    EXPECT_TRUE(shows(ShareSheet::kCopied));
+
+    g.tapRef(ShareSheet::closeRect().center());
+    EXPECT_FALSE(sheet.isOpen());
+    EXPECT_FALSE(shows("Share Via"));
+}
+
+TEST(WebGameShare, ARefusedCopyIsSaidAndAWebShareRefusalFallsBackToTheSheet) {
+    Game g("Share", test::testScenes());
+    g.page.webShare = true;
+    g.tapRef({360, 640});
+    ASSERT_EQ(g.page.shares.size(), 1u);
+    g.game->shareFailed(g.now += 100);  // e.g. the gesture had expired
+    ASSERT_TRUE(g.game->sheet().isOpen());
+    EXPECT_EQ(g.game->sheet().request().text, "https://example.org/numblaze");
+    g.tapRef(ShareSheet::copyRect().center());
+    g.game->copyFinished(false, g.now += 50);
+    EXPECT_EQ(g.game->sheet().status(), ShareSheet::Status::Failed);
+    // A tap beside the sheet closes it, and only then do taps reach the game again.
+    g.tapRef({360, 100});
+    EXPECT_FALSE(g.game->sheet().isOpen());
+    g.tapRef({360, 640});
+    EXPECT_EQ(g.page.shares.size(), 2u);
+}
+
+TEST(WebGameShare, TheSheetTakesKeysWhileOpen) {
+    Game g("Share", test::testScenes());
+    g.key(Key::Tab);
+    g.key(Key::Enter);  // opens the sheet from the keyboard, ring on the copy button
+    ASSERT_TRUE(g.game->sheet().isOpen());
+    g.key(Key::Enter);
+    EXPECT_EQ(g.page.copies.size(), 1u);
+    g.key(Key::Tab);
+    g.key(Key::Enter);  // the close button
+    EXPECT_FALSE(g.game->sheet().isOpen());
+    g.key(Key::Enter);  // the share button again
+    ASSERT_TRUE(g.game->sheet().isOpen());
+    g.key(Key::Escape);
+    EXPECT_FALSE(g.game->sheet().isOpen());
+}
+
+TEST(WebGameAds, TheOverlayTakesItsTapsAndVideosBlockTheKeyboard) {
+    Game g("Quiz", test::testScenes());
+    SimulatedAdService& ads = g.game->ads();
+    ads.showBanner(BannerPlacement::Smart);
+    g.frames(1);
+    const auto banner = SimulatedAdService::bannerRect(BannerPlacement::Smart);
+    g.tapRef({banner.x + banner.w / 2, banner.y + banner.h / 2});
+    EXPECT_TRUE(g.probe().calls.empty());
+
+    ads.initialize("1234567", true);
+    g.frames(120);  // the test video loads
+    ASSERT_TRUE(ads.isReady("Continue"));
+    ads.show("Continue");
+    g.frames(1);
+    EXPECT_TRUE(ads.videoPlaying());
+    g.key(Key::Two);
+    g.tapRef({540, 800});
+    EXPECT_TRUE(g.probe().calls.empty());
+}
+
+TEST(WebAndroidBridge, IgnoresWhatItCannotDo) {
+    std::vector<ShareRequest> got;
+    WebAndroidBridge b([&](const ShareRequest& r) { got.push_back(r); });
+    EXPECT_EQ(b.staticStringField("android.content.Intent", "ACTION_SEND"), "android.intent.action.SEND");
+    EXPECT_EQ(b.staticStringField("android.content.Intent", "EXTRA_TEXT"), "android.intent.extra.TEXT");
+    EXPECT_EQ(b.staticStringField("android.content.Intent", "ACTION_VIEW"), "");
+    EXPECT_FALSE(b.newObject("android.net.Uri", {}));
+    // A send intent of another type, and an intent with no action, share nothing.
+    AndroidObject img = b.newObject("android.content.Intent", {});
+    b.call(img, "setAction", {std::string("android.intent.action.SEND")});
+    b.call(img, "setType", {std::string("image/png")});
+    AndroidObject bare = b.newObject("android.content.Intent", {});
+    AndroidObject activity = b.currentActivity();
+    b.call(activity, "startActivity", {img});
+    b.call(activity, "startActivity", {b.callStatic("android.content.Intent", "createChooser", {bare, std::string("x")})});
+    b.call(activity, "finish", {});
+    EXPECT_TRUE(got.empty());
+    EXPECT_EQ(b.ignored().size(), 5u);
+}
+
+TEST(WebAndroidBridge, ASendIntentStartedWithoutAChooserStillShares) {
+    std::vector<ShareRequest> got;
+    WebAndroidBridge b([&](const ShareRequest& r) { got.push_back(r); });
+    AndroidObject i = b.newObject("android.content.Intent", {});
+    b.call(i, "setAction", {b.staticStringField("android.content.Intent", "ACTION_SEND")});
+    b.call(i, "setType", {std::string("text/plain")});
+    b.call(i, "putExtra", {b.staticStringField("android.content.Intent", "EXTRA_TEXT"), std::string("link")});
+    b.call(b.currentActivity(), "startActivity", {i});
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].text, "link");
+    EXPECT_EQ(got[0].chooserTitle, "");
+    EXPECT_EQ(got[0].combined(), "link");
+}
+
+}  // namespace
+}  // namespace nb::web
