@@ -46,14 +46,14 @@ enum class WrongOffset {
 };
 
 struct GeneratorRow {
-    RightRule right;
-    FaceRange extraDice;   // die 3 of three dice, dice 3 and 4 of four dice
-    FaceRange higherDice;  // dice 3 and 4 of the higher-number question
-    bool averageRedraw;    // redraw until the average is whole (with the two "Index" lines)
-    WrongOffset offset;
-    std::int32_t wrongShift;  // the first wrong value is right + d + wrongShift
-    std::int32_t apart;       // what the apart rule adds when wrong equals right
-    std::string_view prefix;  // put before the digits of both labels
+    RightRule right = RightRule::Sum;
+    FaceRange extraDice = kFaceOne;      // die 3 of three dice, dice 3 and 4 of four dice
+    FaceRange higherDice = kHigherFaces; // dice 3 and 4 of the higher-number question
+    bool averageRedraw = false;  // redraw until the average is whole (with two "Index" lines)
+    WrongOffset offset = WrongOffset::Near;
+    std::int32_t wrongShift = 0;   // the first wrong value is right + d + wrongShift
+    std::int32_t apart = 2;        // what the apart rule adds when wrong equals right
+    std::string_view prefix = "";  // put before the digits of both labels
 };
 
 // An answer label as a scene wires it: a text label, or in label-object scenes the object

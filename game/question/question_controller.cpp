@@ -56,7 +56,8 @@ void QuestionController::start() {
     if (tierFor(m, storedScore()) == Tier::TwoDice) TwoDicesSpawn();
     if (tierFor(m, storedScore()) == Tier::ThreeDice) ThreeDicesSpawn();
     if (tierFor(m, storedScore()) == Tier::FourDice) FourDiceSpawn();
-    if (tierFor(m, storedScore()) == Tier::Mixed) spawn(mixedTier(m.mixedPick, s.random.range(0, 3)));
+    if (tierFor(m, storedScore()) == Tier::Mixed)
+        spawn(mixedTier(m.mixedPick, s.random.range(0, 3)));
     if (tierFor(m, storedScore()) == Tier::FourDiceHigher) FourDiceSpawnHigherNum();
     // 9.
     s.log.write("This Is me" + std::to_string(s.prefs.getInt(key::Counter, 0)));

@@ -19,29 +19,28 @@ struct ControllerRow {
     std::string_view className;
     const PlayMode* mode = nullptr;
     GeneratorRow generator{};
-    int scoreLabels = 3;             // 3: scoreText2, scoreText1, scoreText; 2: the last two
-    bool tutorialStep = true;        // the frame handler holds the game until the tutorial is dismissed
-    bool locksTapTargets = true;     // a tapped answer disables both tap targets
-    bool failPanelHoldsTime = false; // opening the fail panel sets the time scale to 0
-    bool logsSpreadLength = false;   // scene start opens with "Length is  " and the spread's length
+    int scoreLabels = 3;              // 3: scoreText2, scoreText1, scoreText; 2: the last two
+    bool tutorialStep = true;         // the frame handler holds the game until it is dismissed
+    bool locksTapTargets = true;      // a tapped answer disables both tap targets
+    bool failPanelHoldsTime = false;  // opening the fail panel sets the time scale to 0
+    bool logsSpreadLength = false;    // scene start opens with "Length is  " and L
     bool hasTutorialOkButton = true;
     bool hasIntertial = true;
-    bool labelObjects = false;       // RightText and Wrongtext are objects holding the labels
+    bool labelObjects = false;  // RightText and Wrongtext are objects holding the labels
 };
 
 namespace rows {
-inline constexpr GeneratorRow kSum{RightRule::Sum, kLowFaces, kHigherFaces, false,
-                                   WrongOffset::Near, 0, 2, ""};
-inline constexpr GeneratorRow kTwice{RightRule::Twice, kFaceOne, kHigherFaces, false,
-                                     WrongOffset::Near, 0, 2, ""};
-inline constexpr GeneratorRow kThrice{RightRule::Thrice, kFaceOne, kHigherFaces, false,
-                                      WrongOffset::Spread, 0, 3, ""};
-inline constexpr GeneratorRow kNegative{RightRule::Sum, kFaceOne, kHigherFaces, false,
-                                        WrongOffset::Near, 0, 2, "-"};
-inline constexpr GeneratorRow kNext{RightRule::SumPlusOne, kFaceOne, kHigherFaces, false,
-                                    WrongOffset::Near, 1, 2, ""};
-inline constexpr GeneratorRow kAverage{RightRule::Average, kAllFaces, kHigherFaces, true,
-                                       WrongOffset::Near, 1, 2, ""};
+// What each mode's question asks, and how its wrong answer is made.
+inline constexpr GeneratorRow kSum{.right = RightRule::Sum, .extraDice = kLowFaces};
+inline constexpr GeneratorRow kTwice{.right = RightRule::Twice};
+inline constexpr GeneratorRow kThrice{
+    .right = RightRule::Thrice, .offset = WrongOffset::Spread, .apart = 3};
+inline constexpr GeneratorRow kNegative{.right = RightRule::Sum, .prefix = "-"};
+inline constexpr GeneratorRow kNext{.right = RightRule::SumPlusOne, .wrongShift = 1};
+inline constexpr GeneratorRow kAverage{.right = RightRule::Average,
+                                       .extraDice = kAllFaces,
+                                       .averageRedraw = true,
+                                       .wrongShift = 1};
 }  // namespace rows
 
 inline constexpr std::array<ControllerRow, 7> kControllerRows{{
@@ -56,7 +55,9 @@ inline constexpr std::array<ControllerRow, 7> kControllerRows{{
      .hasTutorialOkButton = false,
      .hasIntertial = false,
      .labelObjects = true},
-    {.className = "NewBehaviourScript2X", .mode = findMode(scene::DoubleIt), .generator = rows::kTwice},
+    {.className = "NewBehaviourScript2X",
+     .mode = findMode(scene::DoubleIt),
+     .generator = rows::kTwice},
     {.className = "NewBehaviourScript3X",
      .mode = findMode(scene::TripleIt),
      .generator = rows::kThrice,

@@ -30,7 +30,9 @@ struct Case {
     std::vector<std::string> indexLines;
 };
 
-std::ostream& operator<<(std::ostream& os, const Case& c) { return os << c.scene << ": " << c.what; }
+std::ostream& operator<<(std::ostream& os, const Case& c) {
+    return os << c.scene << ": " << c.what;
+}
 
 struct Shown {
     std::vector<std::string> sprites;  // objects0..3
@@ -92,7 +94,8 @@ TEST_P(GeneratorCases, BuildsTheQuestionFromTheDrawsInOrder) {
     EXPECT_EQ(g.h.object("Wrong").position(), slot[1 - c.s1]);
 
     std::vector<std::string> log;
-    if (c.scene == scene::TripleIt) log.push_back("Length is  " + std::to_string(kTripleSpreadLength));
+    if (c.scene == scene::TripleIt)
+        log.push_back("Length is  " + std::to_string(kTripleSpreadLength));
     log.insert(log.end(), c.indexLines.begin(), c.indexLines.end());
     log.push_back(std::to_string(c.s2));
     log.push_back(std::to_string(c.s1));
@@ -198,8 +201,10 @@ TEST_P(FaceRanges, TheLastValueDoesNotFit) {
         ModeGame g;
         g.h.store().setInt(testing::rowOf(c.scene).mode->scoreKey, c.score);
         g.h.random().queue(0);
-        for (std::size_t i = 0; i < c.faces.size(); ++i)
-            g.h.random().queue(i + 1 == c.faces.size() && !overTheTop ? c.faces[i] - 1 : c.faces[i]);
+        for (std::size_t i = 0; i < c.faces.size(); ++i) {
+            const bool last = i + 1 == c.faces.size();
+            g.h.random().queue(last && !overTheTop ? c.faces[i] - 1 : c.faces[i]);
+        }
         g.start(c.scene);
         EXPECT_EQ(g.h.random().error().empty(), !overTheTop)
             << c.scene << " " << c.score << ": " << g.h.random().error();

@@ -67,14 +67,16 @@ TEST_P(SeededQuestions, TheRightLabelAnswersAndTheWrongOneDiffers) {
             g.h.random().seed(seed);
             g.start(sceneName);
             const Seen s = look(g);
-            SCOPED_TRACE(::testing::Message() << sceneName << " score " << score << " seed " << seed);
+            SCOPED_TRACE(::testing::Message()
+                         << sceneName << " score " << score << " seed " << seed);
             ASSERT_GE(s.faces.size(), 2u);
             sizes.insert(s.faces.size());
             int sum = 0;
             for (std::size_t i = 0; i < s.faces.size(); ++i) {
                 sum += s.faces[i] + 1;
                 const bool higher = score > m.tierBounds[3];
-                const FaceRange r = i < 2 ? kAllFaces : higher ? kHigherFaces : row.generator.extraDice;
+                const FaceRange r =
+                    i < 2 ? kAllFaces : higher ? kHigherFaces : row.generator.extraDice;
                 EXPECT_GE(s.faces[i], r.lo);
                 EXPECT_LT(s.faces[i], r.upper(6));
             }
@@ -216,7 +218,8 @@ TEST(LabelObjects, TheTextIsFoundOnTheObjectOrAmongItsChildren) {
     EXPECT_EQ(h.object("objects1").get<SpriteRenderer>()->sprite, "face5");
     EXPECT_EQ(h.object("RightText").position(), (Vec3{100, 900, 0}));
     EXPECT_EQ(h.object("Wrongtext").position(), (Vec3{500, 900, 0}));
-    EXPECT_EQ(h.object("Deeper").position(), (Vec3{500, 900, 0})) << "the text moves with its object";
+    EXPECT_EQ(h.object("Deeper").position(), (Vec3{500, 900, 0}))
+        << "the text moves with its object";
 }
 
 }  // namespace

@@ -249,7 +249,8 @@ TEST(PlayerTaps, TheCardsAnswerAndThePanelsShieldThem) {
         g.h.engine().pointerTap(at("Right"));
         g.h.frame();
         const PlayMode& m = mode(scene::DoubleIt);
-        EXPECT_EQ(g.h.store().getInt("Score1"), path == Wiring::Tap ? m.tap.points : m.button.points);
+        const int points = path == Wiring::Tap ? m.tap.points : m.button.points;
+        EXPECT_EQ(g.h.store().getInt("Score1"), points);
 
         g.h.run(0.6);
         g.h.store().setInt(key::Counter, 3);

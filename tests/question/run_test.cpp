@@ -26,7 +26,8 @@ std::string testName(const ::testing::TestParamInfo<std::string_view>& info) {
 
 std::vector<bool> lives(ModeGame& g) {
     std::vector<bool> out;
-    for (int i = 0; i < 3; ++i) out.push_back(g.h.object("chance" + std::to_string(i)).activeSelf());
+    for (int i = 0; i < 3; ++i)
+        out.push_back(g.h.object("chance" + std::to_string(i)).activeSelf());
     return out;
 }
 

@@ -196,7 +196,8 @@ TEST_P(EverySceneAndPath, TheSceneIsWiredAndNamed) {
     EXPECT_EQ(c.slider, &g.h.object("slider"));
 
     // The answers: a tap target and a button on "Right" and "Wrong", riding on the labels.
-    for (auto [target, label] : {std::pair{"Right", "RightText"}, std::pair{"Wrong", "Wrongtext"}}) {
+    for (auto [target, label] :
+         {std::pair{"Right", "RightText"}, std::pair{"Wrong", "Wrongtext"}}) {
         GameObject& o = g.h.object(target);
         EXPECT_EQ(o.tag(), target);
         EXPECT_EQ(o.parent(), &g.h.object(label));
