@@ -8,11 +8,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace nb {
 namespace {
@@ -29,6 +31,10 @@ constexpr const char* kSchemaSql =
     " value INTEGER NOT NULL CHECK (typeof(value) = 'integer'"
     "  AND value BETWEEN -2147483648 AND 2147483647)"
     ") WITHOUT ROWID";
+
+// Same threshold as SQLite's automatic checkpoint: the log is copied into the file every
+// thousand commits or so.
+constexpr int kCheckpointFrames = 1000;
 
 const char* const kSideSuffixes[] = {"-wal", "-shm", "-journal"};
 
@@ -155,6 +161,15 @@ std::string fileUri(const std::string& p) {
     return uri + "?immutable=1";
 }
 
+// Steps a statement to its end. A pragma that changes the file (journal_mode=WAL) hands out its
+// row first and commits after it, so its error only shows here.
+int finish(sqlite3_stmt* stmt) {
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
 // Runs a statement that yields one integer row (PRAGMA application_id and the like).
 int queryInt(sqlite3* db, const char* sql, std::int64_t& out) {
     sqlite3_stmt* stmt = nullptr;
@@ -163,7 +178,7 @@ int queryInt(sqlite3* db, const char* sql, std::int64_t& out) {
         rc = sqlite3_step(stmt);
         if (rc == SQLITE_ROW) {
             out = sqlite3_column_int64(stmt, 0);
-            rc = SQLITE_OK;
+            rc = finish(stmt);
         } else if (rc == SQLITE_DONE) {
             rc = SQLITE_ERROR;
         }
@@ -180,13 +195,41 @@ int queryText(sqlite3* db, const char* sql, std::string& out) {
         if (rc == SQLITE_ROW) {
             const unsigned char* t = sqlite3_column_text(stmt, 0);
             out = t ? reinterpret_cast<const char*>(t) : "";
-            rc = SQLITE_OK;
+            rc = finish(stmt);
         } else if (rc == SQLITE_DONE) {
             rc = SQLITE_ERROR;
         }
     }
     sqlite3_finalize(stmt);
     return rc;
+}
+
+// PRAGMA quick_check: the empty list means "ok".
+int quickCheck(sqlite3* db, std::vector<std::string>& problems) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(20)", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            const unsigned char* t = sqlite3_column_text(stmt, 0);
+            std::string line = t ? reinterpret_cast<const char*>(t) : "";
+            if (line != "ok") problems.push_back(std::move(line));
+        }
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    return rc;
+}
+
+// "Page 2: unable to get the page. error code=266", "failed to get page 7", "out of memory":
+// the check could not read a page it had already found to exist.
+bool isReadFailure(const std::string& problem) {
+    if (problem.find("failed to get page") != std::string::npos) return true;
+    if (problem.find("out of memory") != std::string::npos) return true;
+    const std::string marker = "error code=";
+    auto at = problem.find(marker);
+    if (at == std::string::npos) return false;
+    int code = std::atoi(problem.c_str() + at + marker.size());
+    return (code & 0xff) != SQLITE_CORRUPT;
 }
 
 }  // namespace
@@ -318,9 +361,16 @@ SqliteStore::Outcome SqliteStore::validateAndLoad(sqlite3* db) {
     }
     if (version < 1) return {Verdict::Damaged, "schema version " + std::to_string(version)};
 
-    std::string check;
-    if (int rc = queryText(db, "PRAGMA quick_check(1)", check); rc != SQLITE_OK) return failed(rc);
-    if (check != "ok") return {Verdict::Damaged, check};
+    std::vector<std::string> problems;
+    if (int rc = quickCheck(db, problems); rc != SQLITE_OK) return failed(rc);
+    if (!problems.empty()) {
+        // The check reports pages it could not read as findings, not as errors; those say the
+        // disk failed, not that the bytes are bad.
+        for (const auto& p : problems) {
+            if (isReadFailure(p)) return {Verdict::Unavailable, p};
+        }
+        return {Verdict::Damaged, problems.front()};
+    }
 
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &stmt, nullptr);
@@ -361,6 +411,16 @@ SqliteStore::Outcome SqliteStore::configure() {
         sqlite3_free(err);
         return {Verdict::Unavailable, reason};
     }
+    // SQLite's own automatic checkpoint drops its errors; this one passes them on, so a disk
+    // that fails while copying the log into the file is noticed like any other write error.
+    sqlite3_wal_hook(
+        db_,
+        [](void*, sqlite3* db, const char* name, int frames) -> int {
+            if (frames < kCheckpointFrames) return SQLITE_OK;
+            int rc = sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            return (rc & 0xff) == SQLITE_BUSY ? SQLITE_OK : rc;
+        },
+        nullptr);
     const struct {
         sqlite3_stmt** stmt;
         const char* sql;
@@ -471,7 +531,9 @@ void SqliteStore::moveAside(const Outcome& why) {
         if (err == EEXIST) aside = base + "-" + std::to_string(n);
     }
     if (err != 0) {
-        stopSaving("it cannot be used (" + why.reason + ") and cannot be moved aside: " + errnoText(err));
+        // Left where it is, untouched: the game plays from memory rather than replace it.
+        stopSaving("it cannot be used (" + why.reason + ") and cannot be moved aside: " +
+                   withFolderProblem(path_, errnoText(err)));
         return;
     }
     // The side files belong to the old bytes; left here they would be replayed into the new store.

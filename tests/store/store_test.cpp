@@ -491,6 +491,21 @@ TEST(SqliteStore, ReadOnlyFolderWithoutAFilePlaysFromMemory) {
     EXPECT_TRUE(nbtest::listDir(dir.path()).empty());
 }
 
+TEST(SqliteStore, DamagedFileInAReadOnlyFolderStaysUntouched) {
+    TempDir dir;
+    const std::string path = dir.file("progress.sqlite3");
+    writeBytes(path, "not a store at all");
+    ReadOnlyFolder ro(dir.path());
+    if (!ro.works()) GTEST_SKIP() << "cannot make a folder read-only here (root without mount rights)";
+    SqliteStore store(path);
+    expectOneNotSaving(store, path);
+    EXPECT_NE(store.notices()[0].reason.find("cannot be moved aside"), std::string::npos) << store.notices()[0].reason;
+    EXPECT_EQ(readBytes(path), "not a store at all");
+    EXPECT_TRUE(store.values().empty());
+    store.setInt("Score", 2);
+    EXPECT_EQ(store.getInt("Score"), 2);
+}
+
 TEST(SqliteStore, MissingFolderPlaysFromMemory) {
     TempDir dir;
     const std::string path = dir.file("no-such-folder/progress.sqlite3");
