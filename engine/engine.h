@@ -149,7 +149,7 @@ private:
     void forEachInOrder(F&& f) const;
 
     EngineDeps deps_;
-    const SceneRegistry& registry_;
+    const SceneRegistry registry_;  // a copy: callers need not keep theirs alive
     GameConfig config_;
     PlatformInfo info_;
     GameScheduler scheduler_;
