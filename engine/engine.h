@@ -81,6 +81,8 @@ public:
     int copies(std::string_view name) const;
     bool quitRequested() const { return quit_; }
     bool sceneExists(std::string_view name) const { return registry_.find(name) != nullptr; }
+    // Registers one more scene (tools and tests that make scenes as they go).
+    void addScene(std::string name, SceneBuild build) { registry_.add(std::move(name), std::move(build)); }
     std::optional<std::string> pendingLoad() const { return pendingLoad_; }
     std::uint64_t frameCount() const { return frames_; }
     std::uint64_t sceneLoads() const { return loads_; }  // scenes built so far
@@ -149,7 +151,7 @@ private:
     void forEachInOrder(F&& f) const;
 
     EngineDeps deps_;
-    const SceneRegistry registry_;  // a copy: callers need not keep theirs alive
+    SceneRegistry registry_;  // a copy: callers need not keep theirs alive
     GameConfig config_;
     PlatformInfo info_;
     GameScheduler scheduler_;

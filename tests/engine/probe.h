@@ -79,7 +79,10 @@ private:
 // test registers the scenes it needs first.
 class EngineTest : public ::testing::Test {
 protected:
-    void scene(const std::string& name, SceneBuild build) { registry.add(name, std::move(build)); }
+    void scene(const std::string& name, SceneBuild build) {
+        if (h) h->engine().addScene(name, build);
+        registry.add(name, std::move(build));
+    }
 
     Harness& harness() {
         if (!h) h = std::make_unique<Harness>(registry);
