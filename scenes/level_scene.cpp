@@ -313,7 +313,9 @@ void buildLevelScene(SceneBuilder& b) {
     Button& right = answer(b, "Right", question, 0);
     Button& wrong = answer(b, "Wrong", question, 1);
     (void)right;
-    auto& timer = b.object("timerScript", &question).add<TimerScript>();
+    // The clock rides on its bar: when a wrong answer hides the bar the clock stops with it,
+    // so no time-out (and no failure sound) comes later behind the panel.
+    auto& timer = b.object("timerScript", &timeBar.gameObject()).add<TimerScript>();
     timer.timeBar = &timeBar;
     timer.maxTime = 8;  // levels ask harder questions than a mode's first ones
     gm.timerScript = &timer;

@@ -208,11 +208,14 @@ TEST(LevelScene, AWrongAnswerLocksAtOnceAndShowsThePanelHalfASecondLater) {
     EXPECT_EQ(r.h.store().getInt(key::Levels), 12);
     EXPECT_FALSE(r.h.engine().pendingLoad().has_value());
 
-    // Nothing leaves this state by itself, not even the clock running out behind the panel.
+    // Nothing leaves this state by itself: the clock stopped with its hidden bar (it is not
+    // destroyed), so no time-out comes later behind the panel.
     r.h.run(20, 0.1);
     EXPECT_EQ(r.h.engine().sceneName(), scene::GamePlay);
     EXPECT_FALSE(r.h.engine().pendingLoad().has_value());
-    EXPECT_EQ(r.events("shake"), 1);
+    EXPECT_EQ(r.h.events().lines(), std::vector<std::string>{"shake"});
+    ASSERT_NE(r.h.find("timerScript")->get<QuestionTimer>(), nullptr);
+    EXPECT_TRUE(r.h.find("timerScript")->get<QuestionTimer>()->isOverBar());
 
     // Retry replays the same level.
     r.h.engine().click("Onretry");
