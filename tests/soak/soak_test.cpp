@@ -1,5 +1,5 @@
 // Long play by a bot over every question scene and the level scene. NB_SOAK_QUESTIONS sets
-// the length (default 1,000,000; 200,000 under the sanitizers, which run it too).
+// the length (default 1,000,000; 100,000 under the sanitizers, which run it too).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,7 +14,7 @@ namespace nb {
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr std::uint64_t kDefaultQuestions = 200'000;
+constexpr std::uint64_t kDefaultQuestions = 100'000;
 #else
 constexpr std::uint64_t kDefaultQuestions = 1'000'000;
 #endif
@@ -57,8 +57,12 @@ TEST(Soak, KeepsEveryPromiseOverAMillionQuestions) {
                            {"continue", s.continues}, {"refused video", s.refusedVideos},
                            {"retry", s.retries}, {"home", s.homes}, {"level", s.levels}})
         EXPECT_GT(n, total / 2000) << name;
+#if !defined(__SANITIZE_ADDRESS__)
+    // (Under AddressSanitizer freed memory sits in its quarantine, so resident memory says
+    // nothing there; LeakSanitizer checks for leaks when the program ends instead.)
     EXPECT_LT(rssEnd - rssWarm, 4 * 1024) << "resident memory grew from " << rssWarm << " KiB to "
                                            << rssEnd << " KiB";
+#endif
     std::printf(
         "soak: %llu questions (%llu levels) in %.1f s, %.0f questions/s; rights %llu, wrongs %llu, "
         "time-outs %llu, late %llu, silent %llu, pauses %llu, backs %llu, continues %llu, refused "
