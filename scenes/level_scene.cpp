@@ -213,7 +213,9 @@ Button& answer(SceneBuilder& b, const char* name, GameObject& question, int slot
     const Vec2 at{kSlotX[slot], kAnswerY};
     GameObject& o = style::button(b, name, &question, at, kAnswerSize, style::kPaper, "");
     o.setTag(name);
-    o.add<TapTarget>();  // the clock blocks answers through it on a time-out
+    // The clock blocks answers through a tap target on a time-out; here answers come as
+    // button clicks, so it starts disabled and nothing (a key, a tap) is routed to it.
+    o.add<TapTarget>().enabled = false;
     style::label(b, std::string(name) + "Number", &o, at, kAnswerSize, "", style::kAnswer,
                  style::kInk, true);
     return *o.get<Button>();

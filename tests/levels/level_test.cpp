@@ -226,6 +226,19 @@ TEST(LevelScene, AWrongAnswerLocksAtOnceAndShowsThePanelHalfASecondLater) {
     EXPECT_TRUE(r.button("Wrong").interactable);
 }
 
+TEST(LevelScene, APlayersTapOnACardAnswers) {
+    for (const char* card : {"Right", "Wrong"}) {
+        LevelRig r;
+        r.open(9);
+        r.h.log().take();
+        const Vec3 at = r.h.object(card).position();
+        r.h.engine().pointerTap({at.x + 100, at.y - 60});  // off centre, still on the card
+        r.h.frame();
+        EXPECT_EQ(r.h.log().lines().front(), card);
+        EXPECT_EQ(r.h.store().getInt(key::Levels), std::string(card) == "Right" ? 10 : 9);
+    }
+}
+
 TEST(LevelScene, ATapOnAnUntaggedAnswerOnlyLogsItsTag) {
     for (const char* tag : {"Untagged", "Player"}) {
         LevelRig r;
