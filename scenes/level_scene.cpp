@@ -285,11 +285,12 @@ void buildLevelScene(SceneBuilder& b) {
     show.target = &gm;
     show.handler = "LevelValues";
 
-    auto& bar = b.object("OutOfRangePanels").add<OutOfRangePanels>();
-    bar.key = std::string(key::Levels);
-    bar.fallback = 1;
-    bar.first = 1;
-    bar.last = GameManagerScript::kLevelCount;
+    // Outside 1 to 50 no level shows; a panel says why and how to start again.
+    auto& beyond = b.object("OutOfRangePanels").add<OutOfRangePanels>();
+    beyond.key = std::string(key::Levels);
+    beyond.fallback = 1;
+    beyond.first = 1;
+    beyond.last = GameManagerScript::kLevelCount;
 
     // Top bar.
     GameObject& home = style::button(b, "onHome", nullptr, {kTopButtonX[0], kTopBarY}, kTopButton,
@@ -312,9 +313,8 @@ void buildLevelScene(SceneBuilder& b) {
     Image& timeBar = decoration(b, "timeBar", &slider, {360, kBarY}, kBarSize, style::kAmber,
                                 Shape::Rounded, kBarSize.y / 2);
     timeBar.filled = true;
-    Button& right = answer(b, "Right", question, 0);
+    answer(b, "Right", question, 0);
     Button& wrong = answer(b, "Wrong", question, 1);
-    (void)right;
     // The clock rides on its bar: when a wrong answer hides the bar the clock stops with it,
     // so no time-out (and no failure sound) comes later behind the panel.
     auto& timer = b.object("timerScript", &timeBar.gameObject()).add<TimerScript>();
@@ -363,7 +363,7 @@ void buildLevelScene(SceneBuilder& b) {
               share, "OnAndroidTextSharingClick");
     bindClick(*wideButton(b, "onHome3", solved, y + 2 * kCardButtonStep, style::kSky, "MENU").get<Button>(), gm,
               "onHome");
-    bar.pastLast = &solved;
+    beyond.pastLast = &solved;
 
     // A stored level below 1 (only a damaged store holds one): no level to show either.
     GameObject& none = shade(b, "beforeFirst");
@@ -374,7 +374,7 @@ void buildLevelScene(SceneBuilder& b) {
     bindRestart(wideButton(b, "Prefs3", none, y, style::kAmber, "START AGAIN"), gm);
     bindClick(*wideButton(b, "onHome4", none, y + kCardButtonStep, style::kSky, "MENU").get<Button>(), gm,
               "onHome");
-    bar.beforeFirst = &none;
+    beyond.beforeFirst = &none;
 }
 
 }  // namespace
