@@ -19,6 +19,7 @@
 
 #include "ads/simulated_ad_service.h"
 #include "app/sim/scenario.h"
+#include "backends/sdl/damage.h"
 #include "backends/sdl/icon.h"
 #include "backends/sdl/keyboard_nav.h"
 #include "backends/sdl/overlays.h"
@@ -80,17 +81,6 @@ private:
     bool verbose_;
 };
 
-bool sameCommand(const DrawCmd& a, const DrawCmd& b) {
-    return a.kind == b.kind && a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h &&
-           a.radius == b.radius && a.color.r == b.color.r && a.color.g == b.color.g &&
-           a.color.b == b.color.b && a.color.a == b.color.a && a.fontSize == b.fontSize &&
-           a.align == b.align && a.bold == b.bold && a.text == b.text;
-}
-
-bool sameList(const DrawList& a, const DrawList& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), sameCommand);
-}
-
 bool setClipboard(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
 
 // A question is being asked: its answers take input and game time runs, so its time bar
@@ -145,6 +135,7 @@ private:
     void afterFrame(Engine& engine);
     void compose(Engine& engine, DrawList& out) const;
     void render(const DrawList& list);
+    void present();
     void dumpLayout(Engine& engine);
     void toggleMute();
     std::string startScene() const {
@@ -400,6 +391,31 @@ void Session::render(const DrawList& list) {
     paint(list, *painter_);
 }
 
+// Shows next_. SDL's software renderer keeps its picture between presents, so there only what
+// changed is painted and sent to the window; a GPU renderer draws the whole frame.
+void Session::present() {
+    SDL_Renderer* r = window_.renderer();
+    const Viewport& v = window_.viewport();
+    if (window_.software() && !dirty_) {
+        auto d = damage(shown_, next_, [this](const DrawCmd& c) { return painter_->bounds(c); });
+        if (!d) return;
+        SDL_Rect clip{std::max(d->x0, 0), std::max(d->y0, 0), 0, 0};
+        clip.w = std::min(d->x1, v.outputW) - clip.x;
+        clip.h = std::min(d->y1, v.outputH) - clip.y;
+        if (clip.w <= 0 || clip.h <= 0) return;
+        if (clip.w * clip.h < v.outputW * v.outputH / 2) {
+            SDL_RenderSetClipRect(r, &clip);
+            render(next_);
+            SDL_RenderSetClipRect(r, nullptr);
+            SDL_RenderFlush(r);
+            SDL_UpdateWindowSurfaceRects(window_.window(), &clip, 1);
+            return;
+        }
+    }
+    render(next_);
+    SDL_RenderPresent(r);
+}
+
 void Session::dumpLayout(Engine& engine) {
     const Viewport& v = window_.viewport();
     std::ostringstream s;
@@ -501,8 +517,7 @@ int Session::runWindow() {
         compose(*engine_, next_);
         const bool changed = dirty_ || !sameList(next_, shown_);
         if (changed) {
-            render(next_);
-            SDL_RenderPresent(window_.renderer());
+            present();
             painter_->endFrame();
             shown_.swap(next_);
             dirty_ = false;

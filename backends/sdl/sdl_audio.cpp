@@ -10,7 +10,10 @@
 namespace nb::sdl {
 
 SdlAudio::~SdlAudio() {
-    if (device_) SDL_CloseAudioDevice(device_);
+    if (device_) {
+        SDL_CloseAudioDevice(device_);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
 }
 
 bool SdlAudio::open() {
@@ -30,6 +33,8 @@ bool SdlAudio::open() {
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (!device_) {
         std::fprintf(stderr, "numblaze: no sound device (%s); the game runs silent\n", SDL_GetError());
+        // Left running, SDL keeps looking for devices in the background.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     for (const char* id : {"tap", "buzz"}) clips_[id] = synthesize(id, have.freq);

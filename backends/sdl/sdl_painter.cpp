@@ -10,13 +10,7 @@ namespace nb::sdl {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-// Half the width of the soft edge, in output pixels.
-constexpr float kFeather = 0.5f;
-
 std::uint8_t channel(float v) { return std::uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
-
-int arcSegments(float radiusPx) { return std::clamp(int(std::ceil(radiusPx / 2.0f)), 2, 32); }
 
 }  // namespace
 
@@ -92,112 +86,143 @@ void TextCache::clear() {
 }
 
 // ---------------------------------------------------------------------------------------------
-SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer) {
+SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer), shapes_(renderer) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlPainter::clear(Color bars, Color stage) {
-    SDL_Color b = toSdl(bars);
-    SDL_SetRenderDrawColor(renderer_, b.r, b.g, b.b, 255);
-    SDL_RenderClear(renderer_);
-    SDL_Color s = toSdl(stage);
-    SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, 255);
-    SDL_FRect r{view_.px(0), view_.py(0), kRefWidth * view_.scale, kRefHeight * view_.scale};
-    SDL_RenderFillRectF(renderer_, &r);
+    // Fills rather than SDL_RenderClear, which would ignore a clip rectangle.
+    SDL_Color b = toSdl(bars), s = toSdl(stage);
+    b.a = s.a = 255;
+    fill(0, 0, view_.outputW, view_.outputH, b);
+    fill(int(std::lround(view_.px(0))), int(std::lround(view_.py(0))), int(std::lround(kRefWidth * view_.scale)),
+         int(std::lround(kRefHeight * view_.scale)), s);
 }
 
-void SdlPainter::addArc(float cx, float cy, float r, float from, float to, int segments) {
-    for (int i = 0; i <= segments; ++i) {
-        const float a = from + (to - from) * float(i) / float(segments);
-        const float nx = std::cos(a), ny = std::sin(a);
-        outline_.push_back({cx + nx * r, cy + ny * r});
-        normals_.push_back({nx, ny});
-    }
+// ---------------------------------------------------------------------------------------------
+ShapeCache::ShapeCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+ShapeCache::~ShapeCache() { clear(); }
+
+void ShapeCache::clear() {
+    for (auto& [_, t] : discs_) SDL_DestroyTexture(t);
+    discs_.clear();
 }
 
-void SdlPainter::fillOutline(float cx, float cy, SDL_Color color) {
-    const int n = int(outline_.size());
-    if (n < 3) return;
-    vertices_.clear();
-    indices_.clear();
-    SDL_Color clear = color;
-    clear.a = 0;
-    vertices_.push_back({{cx, cy}, color, {0, 0}});
-    for (int i = 0; i < n; ++i) {
-        const SDL_FPoint p = outline_[i], d = normals_[i];
-        vertices_.push_back({{p.x - d.x * kFeather, p.y - d.y * kFeather}, color, {0, 0}});
-        vertices_.push_back({{p.x + d.x * kFeather, p.y + d.y * kFeather}, clear, {0, 0}});
+SDL_Texture* ShapeCache::disc(int diameter) {
+    diameter = std::clamp(diameter, 1, 4096);
+    if (auto it = discs_.find(diameter); it != discs_.end()) return it->second;
+    if (discs_.size() > 96) clear();  // sizes come from the scenes; a handful in practice
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, diameter, diameter, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    // White, with the coverage of a circle filling the square in alpha (a box filter over
+    // each pixel is close to 0.5 + r - distance of its centre).
+    const float r = diameter / 2.0f;
+    for (int y = 0; y < diameter; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < diameter; ++x) {
+            const float dx = x + 0.5f - r, dy = y + 0.5f - r;
+            const float cover = std::clamp(r - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
+            row[x] = (Uint32(std::lround(cover * 255)) << 24) | 0xffffffu;
+        }
     }
-    for (int i = 0; i < n; ++i) {
-        const int j = (i + 1) % n;
-        const int in0 = 1 + 2 * i, out0 = in0 + 1, in1 = 1 + 2 * j, out1 = in1 + 1;
-        indices_.insert(indices_.end(), {0, in0, in1, in0, out0, out1, in0, out1, in1});
-    }
-    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), int(vertices_.size()), indices_.data(),
-                       int(indices_.size()));
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    discs_[diameter] = t;
+    return t;
+}
+
+// ---------------------------------------------------------------------------------------------
+void SdlPainter::fill(int x, int y, int w, int h, SDL_Color c) {
+    if (w <= 0 || h <= 0) return;
+    // Opaque fills skip blending: the software renderer then writes rows straight out.
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_Rect r{x, y, w, h};
+    SDL_RenderFillRect(renderer_, &r);
+}
+
+bool SdlPainter::tint(SDL_Texture* t, SDL_Color c) {
+    if (!t) return false;
+    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t, c.a);
+    return true;
 }
 
 void SdlPainter::roundRect(float x, float y, float w, float h, float radius, Color c) {
     if (w <= 0 || h <= 0 || c.a <= 0) return;
     const SDL_Color col = toSdl(c);
-    const float s = view_.scale;
-    const float px = view_.px(x), py = view_.py(y), pw = w * s, ph = h * s;
-    float r = std::min(radius * s, std::min(pw, ph) / 2);
-    if (r < 1.0f) {
-        // Square corners: the renderer's own rectangle fill is exact and cheapest.
-        SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
-        SDL_FRect rect{px, py, pw, ph};
-        SDL_RenderFillRectF(renderer_, &rect);
+    // Whole pixels, so the pieces below meet without seams or overlaps.
+    const int x0 = int(std::lround(view_.px(x))), y0 = int(std::lround(view_.py(y)));
+    const int x1 = int(std::lround(view_.px(x + w))), y1 = int(std::lround(view_.py(y + h)));
+    const int pw = x1 - x0, ph = y1 - y0;
+    if (pw <= 0 || ph <= 0) return;
+    const int r = std::min(int(std::lround(radius * view_.scale)), std::min(pw, ph) / 2);
+    SDL_Texture* d = r >= 1 ? shapes_.disc(2 * r) : nullptr;
+    if (!tint(d, col)) {
+        fill(x0, y0, pw, ph, col);
         return;
     }
-    r = std::max(r, kFeather);
-    outline_.clear();
-    normals_.clear();
-    const int seg = arcSegments(r);
-    // Clockwise on screen (y down) starting at the top-right corner's top.
-    addArc(px + pw - r, py + r, r, -kPi / 2, 0, seg);
-    addArc(px + pw - r, py + ph - r, r, 0, kPi / 2, seg);
-    addArc(px + r, py + ph - r, r, kPi / 2, kPi, seg);
-    addArc(px + r, py + r, r, kPi, kPi * 1.5f, seg);
-    fillOutline(px + pw / 2, py + ph / 2, col);
+    // A cross of rectangles and the four quarters of a disc in the corners.
+    fill(x0 + r, y0, pw - 2 * r, ph, col);
+    fill(x0, y0 + r, r, ph - 2 * r, col);
+    fill(x1 - r, y0 + r, r, ph - 2 * r, col);
+    const SDL_Rect q[4] = {{0, 0, r, r}, {r, 0, r, r}, {0, r, r, r}, {r, r, r, r}};
+    const SDL_Rect at[4] = {{x0, y0, r, r}, {x1 - r, y0, r, r}, {x0, y1 - r, r, r}, {x1 - r, y1 - r, r, r}};
+    for (int i = 0; i < 4; ++i) SDL_RenderCopy(renderer_, d, &q[i], &at[i]);
 }
 
 void SdlPainter::circle(float cx, float cy, float r, Color c) {
     if (r <= 0 || c.a <= 0) return;
-    const float pr = std::max(r * view_.scale, kFeather);
-    const float pcx = view_.px(cx), pcy = view_.py(cy);
-    outline_.clear();
-    normals_.clear();
-    const int seg = arcSegments(pr) * 4;
-    for (int i = 0; i < seg; ++i) {
-        const float a = 2 * kPi * float(i) / float(seg);
-        const float nx = std::cos(a), ny = std::sin(a);
-        outline_.push_back({pcx + nx * pr, pcy + ny * pr});
-        normals_.push_back({nx, ny});
-    }
-    fillOutline(pcx, pcy, toSdl(c));
+    const int dia = std::max(1, int(std::lround(2 * r * view_.scale)));
+    SDL_Texture* d = shapes_.disc(dia);
+    if (!tint(d, toSdl(c))) return;
+    const SDL_Rect at{int(std::lround(view_.px(cx) - dia / 2.0f)), int(std::lround(view_.py(cy) - dia / 2.0f)),
+                      dia, dia};
+    SDL_RenderCopy(renderer_, d, nullptr, &at);
 }
 
-void SdlPainter::text(const DrawCmd& cmd) {
-    if (cmd.text.empty() || cmd.color.a <= 0) return;
+bool SdlPainter::placeText(const DrawCmd& cmd, const TextCache::Entry*& e, SDL_Rect& dst) {
+    if (cmd.text.empty() || cmd.color.a <= 0) return false;
     const float s = view_.scale;
     const int pixelSize = int(std::lround(cmd.fontSize * s));
     const int boxW = int(std::floor(cmd.w * s));
-    const TextCache::Entry* e = text_.get(cmd.text, pixelSize, cmd.bold, cmd.align, 0);
+    e = text_.get(cmd.text, pixelSize, cmd.bold, cmd.align, 0);
     // Only what would run out of its box is wrapped, at the box's width.
     if (e && boxW > 0 && e->w > boxW) e = text_.get(cmd.text, pixelSize, cmd.bold, cmd.align, boxW);
-    if (!e) return;
+    if (!e) return false;
     const float bx = view_.px(cmd.x), by = view_.py(cmd.y), bw = cmd.w * s, bh = cmd.h * s;
     float tx = bx + (bw - e->w) / 2;
     if (cmd.align == Align::Left) tx = bx;
     if (cmd.align == Align::Right) tx = bx + bw - e->w;
     const float ty = by + (bh - e->h) / 2;
+    // Whole pixels keep the glyphs as sharp as they were rendered.
+    dst = {int(std::lround(tx)), int(std::lround(ty)), e->w, e->h};
+    return true;
+}
+
+void SdlPainter::text(const DrawCmd& cmd) {
+    const TextCache::Entry* e = nullptr;
+    SDL_Rect dst;
+    if (!placeText(cmd, e, dst)) return;
     const SDL_Color col = toSdl(cmd.color);
     SDL_SetTextureColorMod(e->texture, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(e->texture, col.a);
-    // Whole pixels keep the glyphs as sharp as they were rendered.
-    SDL_Rect dst{int(std::lround(tx)), int(std::lround(ty)), e->w, e->h};
     SDL_RenderCopy(renderer_, e->texture, nullptr, &dst);
+}
+
+PixelRect SdlPainter::bounds(const DrawCmd& c) {
+    if (c.kind == DrawCmd::Kind::Text) {
+        const TextCache::Entry* e = nullptr;
+        SDL_Rect d;
+        if (!placeText(c, e, d)) return {};
+        return {d.x - 1, d.y - 1, d.x + d.w + 1, d.y + d.h + 1};
+    }
+    // Sprites may draw a little outside their box (the die's shadow); every shape has a soft edge.
+    const float grow = c.kind == DrawCmd::Kind::Sprite ? 0.08f * std::max(c.w, c.h) : 0.0f;
+    const float x0 = view_.px(c.x - grow), y0 = view_.py(c.y - grow);
+    const float x1 = view_.px(c.x + c.w + grow), y1 = view_.py(c.y + c.h + grow);
+    return {int(std::floor(x0)) - 2, int(std::floor(y0)) - 2, int(std::ceil(x1)) + 2, int(std::ceil(y1)) + 2};
 }
 
 }  // namespace nb::sdl

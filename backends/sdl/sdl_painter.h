@@ -1,6 +1,6 @@
 #pragma once
-// Rasterises the draw list with an SDL renderer: shapes as triangle geometry with a one-pixel
-// soft edge (smooth on the hardware and the software renderer alike), text through SDL2_ttf.
+// Rasterises the draw list with an SDL renderer: rectangles as fills, round shapes from cached
+// anti-aliased disc textures (cheap on the software renderer too), text through SDL2_ttf.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "backends/sdl/damage.h"
 #include "backends/sdl/viewport.h"
 #include "engine/draw_list.h"
 
@@ -49,34 +50,54 @@ private:
     int renders_ = 0;
 };
 
+// White discs with soft edges, one texture per pixel diameter, tinted when drawn. Circles
+// use them whole; rounded rectangles take their quarters as corners.
+class ShapeCache {
+public:
+    explicit ShapeCache(SDL_Renderer* renderer);
+    ~ShapeCache();
+    ShapeCache(const ShapeCache&) = delete;
+    ShapeCache& operator=(const ShapeCache&) = delete;
+    SDL_Texture* disc(int diameter);
+    void clear();
+    std::size_t size() const { return discs_.size(); }
+
+private:
+    SDL_Renderer* renderer_;
+    std::map<int, SDL_Texture*> discs_;
+};
+
 class SdlPainter final : public Painter {
 public:
     explicit SdlPainter(SDL_Renderer* renderer);
 
     void setViewport(const Viewport& v) { view_ = v; }
     const Viewport& viewport() const { return view_; }
-    // Fills the whole output (the letterbox bars) and then the reference area.
+    // Fills the whole output (the letterbox bars) and then the reference area (within the clip).
     void clear(Color bars, Color stage);
     void endFrame() { text_.endFrame(); }
-    void resetDevice() { text_.clear(); }
+    void resetDevice() {
+        text_.clear();
+        shapes_.clear();
+    }
     TextCache& textCache() { return text_; }
 
     void roundRect(float x, float y, float w, float h, float radius, Color c) override;
     void circle(float cx, float cy, float r, Color c) override;
     void text(const DrawCmd& cmd) override;
 
+    // Where a command can put pixels, in output pixels (text as rendered, edges included).
+    PixelRect bounds(const DrawCmd& cmd);
+
 private:
-    // A convex outline in pixels around its centre: solid inside, fading over one pixel out.
-    void fillOutline(float cx, float cy, SDL_Color color);
-    void addArc(float cx, float cy, float r, float from, float to, int segments);
+    bool placeText(const DrawCmd& cmd, const TextCache::Entry*& entry, SDL_Rect& dst);
+    void fill(int x, int y, int w, int h, SDL_Color c);
+    static bool tint(SDL_Texture* t, SDL_Color c);
 
     SDL_Renderer* renderer_;
     Viewport view_;
     TextCache text_;
-    std::vector<SDL_FPoint> outline_;   // the shape's edge, counter-clockwise
-    std::vector<SDL_FPoint> normals_;   // outward unit normals at each edge point
-    std::vector<SDL_Vertex> vertices_;
-    std::vector<int> indices_;
+    ShapeCache shapes_;
 };
 
 SDL_Color toSdl(Color c);
