@@ -48,8 +48,15 @@ var nbPage = (function () {
     ctx.setTransform(view.scale, 0, 0, view.scale, view.ox, view.oy);
     setFill(sr, sg, sb, 1);
     ctx.fillRect(0, 0, 720, 1280);
+    // Nothing spills into the letterbox bars.
+    ctx.save();
+    ctx.beginPath();
+    ctx.rect(0, 0, 720, 1280);
+    ctx.clip();
   }
   function end() {
+    ctx.restore();
+    fillKey = '';
     presents++;
     if (firstFrameMs === null) {
       firstFrameMs = performance.now();
@@ -78,26 +85,36 @@ var nbPage = (function () {
     ctx.arc(cx, cy, r, 0, 2 * Math.PI);
     ctx.fill();
   }
-  // Lines of a label: its own line feeds, and word wrapping where it would run out of its box.
+  // Lines of a label: its own line feeds, and word wrapping where it would run out of its box
+  // (a word longer than the box, such as a link, is broken where it reaches the edge).
   function lines(text, width) {
     var out = [];
+    var fits = function (s) { return ctx.measureText(s).width <= width; };
     var paragraphs = text.split('\n');
     for (var i = 0; i < paragraphs.length; i++) {
       var p = paragraphs[i];
-      if (!(width > 0) || ctx.measureText(p).width <= width) {
+      if (!(width > 0) || fits(p)) {
         out.push(p);
         continue;
       }
       var words = p.split(' ');
       var line = '';
       for (var j = 0; j < words.length; j++) {
-        var next = line ? line + ' ' + words[j] : words[j];
-        if (line && ctx.measureText(next).width > width) {
-          out.push(line);
-          line = words[j];
-        } else {
+        var word = words[j];
+        var next = line ? line + ' ' + word : word;
+        if (fits(next)) {
           line = next;
+          continue;
         }
+        if (line) out.push(line);
+        line = '';
+        while (word && !fits(word)) {
+          var n = word.length - 1;
+          while (n > 1 && !fits(word.slice(0, n))) n--;
+          out.push(word.slice(0, n));
+          word = word.slice(n);
+        }
+        line = word;
       }
       out.push(line);
     }
@@ -364,8 +381,9 @@ var nbPage = (function () {
   function rect(name) {
     var p = withString(name, function (s) { return Module._nb_web_object_rect(s); });
     if (!p) return null;
-    var f = HEAPF32.subarray(p >> 2, (p >> 2) + 6);
-    var r = { active: f[0] !== 0, x: f[2], y: f[3], w: f[4], h: f[5] };
+    var f = HEAPF32.subarray(p >> 2, (p >> 2) + 14);
+    var colour = function (i) { return f[i] < 0 ? null : [f[i], f[i + 1], f[i + 2], f[i + 3]]; };
+    var r = { active: f[1] !== 0, x: f[2], y: f[3], w: f[4], h: f[5], text: colour(6), image: colour(10) };
     var b = canvas.getBoundingClientRect();
     var k = view.cssW / view.pixelW;
     r.client = {
@@ -390,6 +408,9 @@ var nbPage = (function () {
       });
     },
     scene: function () { return string(function () { return Module._nb_web_scene(); }); },
+    sceneExists: function (name) {
+      return withString(name, function (s) { return Module._nb_web_scene_exists(s) !== 0; });
+    },
     text: function (name) {
       return withString(name, function (s) { return string(function () { return Module._nb_web_text(s); }); });
     },
@@ -398,6 +419,12 @@ var nbPage = (function () {
       var k = view.cssW / view.pixelW;
       return { x: b.left + (view.ox + x * view.scale) * k, y: b.top + (view.oy + y * view.scale) * k };
     },
+    focus: function () { return string(function () { return Module._nb_web_focus(); }); },
+    sheet: function () {
+      return ['closed', 'open', 'copying', 'copied', 'refused'][Module._nb_web_sheet_state()];
+    },
+    frames: function () { return Module._nb_web_frames(); },
+    sceneLoads: function () { return Module._nb_web_scene_loads(); },
     firstFrameMs: function () { return firstFrameMs; },
     presents: function () { return presents; },
     sounds: function () { return sounds.slice(); },

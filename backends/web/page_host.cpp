@@ -127,7 +127,7 @@ struct Page {
     std::unique_ptr<SeededRandom> random;
     std::unique_ptr<WebGame> game;
     std::string scratch;  // strings handed back to the page
-    float rect[6] = {};
+    float rect[14] = {};
 };
 Page* page = nullptr;
 
@@ -203,8 +203,9 @@ EMSCRIPTEN_KEEPALIVE void nb_web_copy_finished(int ok, double now) {
     if (page && page->game) page->game->copyFinished(ok != 0, now);
 }
 
-// Looking at the game, for tests: the reference rectangle of a named object as
-// {found, active, x, y, w, h}, or null.
+// Looking at the game, for tests: a named object as {found, active, x, y, w, h} in reference
+// units, then the RGBA of its label (on it or its first child that has one) and of its image,
+// each -1 when it has none. Null when no object has that name.
 EMSCRIPTEN_KEEPALIVE const float* nb_web_object_rect(const char* name) {
     if (!page || !page->game || !name) return nullptr;
     nb::Engine& e = page->game->engine();
@@ -218,7 +219,38 @@ EMSCRIPTEN_KEEPALIVE const float* nb_web_object_rect(const char* name) {
     out[3] = r.y;
     out[4] = r.w;
     out[5] = r.h;
+    auto put = [](float* at, const nb::Color* c) {
+        at[0] = c ? c->r : -1;
+        at[1] = c ? c->g : -1;
+        at[2] = c ? c->b : -1;
+        at[3] = c ? c->a : -1;
+    };
+    const nb::Text* t = o->getInChildren<nb::Text>();
+    const nb::Image* img = o->get<nb::Image>();
+    put(out + 6, t ? &t->color : nullptr);
+    put(out + 10, img ? &img->color : nullptr);
     return out;
+}
+
+// The focused button's name, or null.
+EMSCRIPTEN_KEEPALIVE const char* nb_web_focus() {
+    if (!page || !page->game || !page->game->keyboard().visible()) return nullptr;
+    page->scratch = *page->game->keyboard().focused();
+    return page->scratch.c_str();
+}
+
+// The share sheet: 0 closed, 1 open, 2 copying, 3 copied, 4 the copy was refused.
+EMSCRIPTEN_KEEPALIVE int nb_web_sheet_state() {
+    if (!page || !page->game || !page->game->sheet().isOpen()) return 0;
+    return 1 + int(page->game->sheet().status());
+}
+
+EMSCRIPTEN_KEEPALIVE double nb_web_scene_loads() {
+    return page && page->game ? double(page->game->engine().sceneLoads()) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE double nb_web_frames() {
+    return page && page->game ? double(page->game->framesRun()) : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int nb_web_store_has(const char* key) {
@@ -233,6 +265,10 @@ EMSCRIPTEN_KEEPALIVE const char* nb_web_scene() {
     if (!page || !page->game) return nullptr;
     page->scratch = page->game->engine().sceneName();
     return page->scratch.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int nb_web_scene_exists(const char* name) {
+    return page && page->game && name && page->game->engine().sceneExists(name) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* nb_web_text(const char* name) {

@@ -1,0 +1,88 @@
+// Sharing from the menu's share button: Web Share with the invitation and the link where the
+// browser has it (called within the click), else the game's own sheet that copies both.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  INVITATION, STORE_LINK, countColour, launch, openGame, rect, screenshot, tap, tapRef, waitScene,
+} from './lib.mjs';
+
+let browser;
+before(async () => { browser = await launch(); });
+after(async () => { await browser?.close(); });
+
+const sheet = (page) => page.evaluate(() => numblaze.sheet());
+
+test('without Web Share, the Share Via sheet copies the invitation and the link', async () => {
+  const page = await openGame(browser, {
+    context: { permissions: ['clipboard-read', 'clipboard-write'] },
+    // This browser may have Web Share; take it away to see the fallback.
+    init: () => { delete Navigator.prototype.share; delete Navigator.prototype.canShare; },
+  });
+  await waitScene(page, 'MainMenu');
+  assert.equal(await page.evaluate(() => typeof navigator.share), 'undefined');
+  await tap(page, 'OnAndroidTextSharingClick');
+  await page.waitForFunction(() => numblaze.sheet() === 'open');
+  const img = await screenshot(page, 'share-sheet');
+  // The sheet: a light card over the dimmed menu, from y 640 to 1200 in reference units; its
+  // foot (below the copy button) is plain card while nothing was copied yet.
+  const foot = await page.evaluate(() => numblaze.refToClient(60, 1100));
+  assert.ok(countColour(img, { x: foot.x, y: foot.y, w: 40, h: 40 }, [0xfd / 255, 0xfb / 255, 0xf5 / 255], 4) > 1500);
+
+  await tapRef(page, 360, 1028);  // "Copy invitation and link"
+  await page.waitForFunction(() => numblaze.sheet() === 'copied');
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), INVITATION + STORE_LINK);
+  await screenshot(page, 'share-copied');
+
+  await tapRef(page, 360, 300);  // beside the sheet
+  await page.waitForFunction(() => numblaze.sheet() === 'closed');
+  assert.equal(await page.evaluate(() => numblaze.scene()), 'MainMenu');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('with Web Share, the click itself shares the invitation, its title and the link', async () => {
+  const page = await openGame(browser, {
+    init: () => {
+      window.shared = [];
+      Navigator.prototype.canShare = () => true;
+      Navigator.prototype.share = function (data) {
+        // Web Share needs the player's gesture: record whether it was still there.
+        window.shared.push({ data, active: navigator.userActivation.isActive });
+        return Promise.resolve();
+      };
+    },
+  });
+  await waitScene(page, 'MainMenu');
+  await tap(page, 'OnAndroidTextSharingClick');
+  await page.waitForFunction(() => window.shared.length === 1);
+  const [call] = await page.evaluate(() => window.shared);
+  assert.equal(call.active, true, 'called within the click');
+  assert.deepEqual(call.data, { title: 'TITLE', text: INVITATION, url: STORE_LINK });
+  assert.equal(await sheet(page), 'closed');
+
+  // Two clicks, two requests.
+  await tap(page, 'OnAndroidTextSharingClick');
+  await page.waitForFunction(() => window.shared.length === 2);
+  await page.close();
+});
+
+test('a refused Web Share falls back to the sheet; a dismissed one does nothing', async () => {
+  const page = await openGame(browser, {
+    init: () => {
+      window.answer = 'NotAllowedError';
+      Navigator.prototype.canShare = () => true;
+      Navigator.prototype.share = () => Promise.reject(new DOMException('no', window.answer));
+    },
+  });
+  await waitScene(page, 'MainMenu');
+  await page.evaluate(() => { window.answer = 'AbortError'; });
+  await tap(page, 'OnAndroidTextSharingClick');
+  await page.waitForTimeout(300);
+  assert.equal(await sheet(page), 'closed', 'the player closed the system sheet');
+  await page.evaluate(() => { window.answer = 'NotAllowedError'; });
+  await tap(page, 'OnAndroidTextSharingClick');
+  await page.waitForFunction(() => numblaze.sheet() === 'open');
+  const card = await rect(page, 'OnAndroidTextSharingClick');
+  assert.ok(card.active);
+  await page.close();
+});
