@@ -154,13 +154,14 @@ bool runInPage(const SceneRegistry& scenes, std::string_view firstScene) {
     p.random = std::make_unique<SeededRandom>(seed);
     p.game = std::make_unique<WebGame>(scenes, p.host, *p.store, *p.random, std::move(options));
     js_start();  // wires the events and sizes the canvas
-    if (!p.game->start(firstScene, emscripten_get_now())) {
+    const bool started = p.game->start(firstScene, emscripten_get_now());
+    if (!started) {
         const std::string msg = "This build has no scene named \"" + std::string(firstScene) + "\".";
-        js_notice(1, msg.c_str());
-        return false;
+        js_warn(msg.c_str());
+        js_notice(-1, msg.c_str());  // a plain notice, not one of the store's
     }
-    js_ready();
-    return true;
+    js_ready();  // the page can be looked at either way (tests ask which scenes exist)
+    return started;
 }
 
 }  // namespace nb::web

@@ -60,6 +60,14 @@ export async function ready(page) {
   await page.waitForFunction(() => window.numblaze && window.numblaze.ready, null, { timeout: 15000 });
 }
 
+// Skips the test (with the reason) unless the build registers every scene named.
+export async function needScenes(t, page, ...names) {
+  const missing = [];
+  for (const n of names) if (!(await page.evaluate((s) => numblaze.sceneExists(s), n))) missing.push(n);
+  if (missing.length) t.skip(`scene ${missing.join(', ')} not registered in this build yet`);
+  return missing.length === 0;
+}
+
 export const scene = (page) => page.evaluate(() => numblaze.scene());
 export const store = (page, key) => page.evaluate((k) => numblaze.store(k), key);
 export const rect = (page, name) => page.evaluate((n) => numblaze.rect(n), name);

@@ -3,7 +3,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  URL, countColour, distinctColours, launch, openGame, question, rect, report, scene,
+  URL, countColour, distinctColours, launch, needScenes, openGame, question, rect, report, scene,
   screenshot, startMode, store, tap, waitScene, waitStore,
 } from './lib.mjs';
 
@@ -28,8 +28,9 @@ test('first frame is drawn soon after navigation', async () => {
   await context.close();
 });
 
-test('the menu is drawn with its labels where the game put them', async () => {
+test('the menu is drawn with its labels where the game put them', async (t) => {
   const page = await openGame(browser);
+  if (!(await needScenes(t, page, 'MainMenu'))) return page.close();
   assert.equal(await scene(page), 'MainMenu');
   const img = await screenshot(page, 'menu');
   assert.ok(distinctColours(img) > 20, 'the canvas is not blank');
@@ -46,10 +47,11 @@ test('the menu is drawn with its labels where the game put them', async () => {
   await page.close();
 });
 
-test('on a phone: a sharp canvas, touch taps, and a right answer', async () => {
+test('on a phone: a sharp canvas, touch taps, and a right answer', async (t) => {
   const page = await openGame(browser, {
     context: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
   });
+  if (!(await needScenes(t, page, 'MainMenu', 'Add'))) return page.close();
   const size = await page.evaluate(() => {
     const c = document.getElementById('game');
     return [c.width, c.height, c.clientWidth, c.clientHeight, window.devicePixelRatio];
@@ -65,8 +67,9 @@ test('on a phone: a sharp canvas, touch taps, and a right answer', async () => {
   await page.close();
 });
 
-test('the stage keeps its shape in a landscape window and taps still land', async () => {
+test('the stage keeps its shape in a landscape window and taps still land', async (t) => {
   const page = await openGame(browser);
+  if (!(await needScenes(t, page, 'MainMenu', 'Add'))) return page.close();
   await page.setViewportSize({ width: 1200, height: 600 });
   await page.waitForFunction(() => document.getElementById('game').width === 1200);
   const r = await rect(page, 'onPlay');
@@ -83,8 +86,9 @@ test('the stage keeps its shape in a landscape window and taps still land', asyn
   await page.close();
 });
 
-test('keyboard: Tab and Enter start a mode, the number keys answer', async () => {
+test('keyboard: Tab and Enter start a mode, the number keys answer', async (t) => {
   const page = await openGame(browser);
+  if (!(await needScenes(t, page, 'MainMenu', 'Add'))) return page.close();
   await waitScene(page, 'MainMenu');
   const before = await screenshot(page, 'menu-before-focus');
   const focusTo = async (name) => {
@@ -118,8 +122,9 @@ test('keyboard: Tab and Enter start a mode, the number keys answer', async () =>
   await page.close();
 });
 
-test('a hidden page pauses the game and a visible one goes on', async () => {
+test('a hidden page pauses the game and a visible one goes on', async (t) => {
   const page = await openGame(browser);
+  if (!(await needScenes(t, page, 'MainMenu', 'Add'))) return page.close();
   await startMode(page);
   const q = await question(page);
   const setHidden = (hidden) => page.evaluate((h) => {

@@ -3,28 +3,17 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  countColour, distinctColours, launch, openGame, question, ready, rect, screenshot, startMode,
+  countColour, distinctColours, launch, needScenes, openGame, question, ready, rect, screenshot, startMode,
   store, tap, text, waitScene, waitStore,
 } from './lib.mjs';
 
 let browser;
-let haveModes = false;
-before(async () => {
-  browser = await launch();
-  const page = await openGame(browser);
-  haveModes = await page.evaluate(() => numblaze.sceneExists('Add'));
-  await page.close();
-});
+before(async () => { browser = await launch(); });
 after(async () => { await browser?.close(); });
 
-function needModes(t) {
-  if (!haveModes) t.skip('the mode scenes are not registered in this build yet');
-  return haveModes;
-}
-
 test('a right answer scores, and the score is there after a reload', async (t) => {
-  if (!needModes(t)) return;
   const page = await openGame(browser);
+  if (!(await needScenes(t, page, 'MainMenu', 'Add'))) return page.close();
   await startMode(page);
   const q = await question(page);
 
@@ -59,8 +48,8 @@ test('a right answer scores, and the score is there after a reload', async (t) =
 });
 
 test('a wrong answer and a time-out cost lives, and the third opens the fail panel', async (t) => {
-  if (!needModes(t)) return;
   const page = await openGame(browser);
+  if (!(await needScenes(t, page, 'MainMenu', 'Add'))) return page.close();
   await startMode(page);
   const q1 = await question(page);
   const lives = async () => {
@@ -73,6 +62,7 @@ test('a wrong answer and a time-out cost lives, and the third opens the fail pan
   await tap(page, 'Wrong');
   await waitStore(page, 'Counter', 1);
   assert.equal(await store(page, 'Score'), null, 'no points for a wrong answer');
+  assert.ok((await page.evaluate(() => numblaze.sounds())).includes('buzz'), 'the buzz sounded');
   const q2 = await question(page, q1);
 
   // The time bar runs out (5 s in this mode) with no answer.

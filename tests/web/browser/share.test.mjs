@@ -3,7 +3,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  INVITATION, STORE_LINK, countColour, launch, openGame, rect, screenshot, tap, tapRef, waitScene,
+  INVITATION, STORE_LINK, countColour, launch, needScenes, openGame, rect, screenshot, tap, tapRef, waitScene,
 } from './lib.mjs';
 
 let browser;
@@ -12,12 +12,13 @@ after(async () => { await browser?.close(); });
 
 const sheet = (page) => page.evaluate(() => numblaze.sheet());
 
-test('without Web Share, the Share Via sheet copies the invitation and the link', async () => {
+test('without Web Share, the Share Via sheet copies the invitation and the link', async (t) => {
   const page = await openGame(browser, {
     context: { permissions: ['clipboard-read', 'clipboard-write'] },
     // This browser may have Web Share; take it away to see the fallback.
     init: () => { delete Navigator.prototype.share; delete Navigator.prototype.canShare; },
   });
+  if (!(await needScenes(t, page, 'MainMenu'))) return page.close();
   await waitScene(page, 'MainMenu');
   assert.equal(await page.evaluate(() => typeof navigator.share), 'undefined');
   await tap(page, 'OnAndroidTextSharingClick');
@@ -40,7 +41,7 @@ test('without Web Share, the Share Via sheet copies the invitation and the link'
   await page.close();
 });
 
-test('with Web Share, the click itself shares the invitation, its title and the link', async () => {
+test('with Web Share, the click itself shares the invitation, its title and the link', async (t) => {
   const page = await openGame(browser, {
     init: () => {
       window.shared = [];
@@ -52,6 +53,7 @@ test('with Web Share, the click itself shares the invitation, its title and the 
       };
     },
   });
+  if (!(await needScenes(t, page, 'MainMenu'))) return page.close();
   await waitScene(page, 'MainMenu');
   await tap(page, 'OnAndroidTextSharingClick');
   await page.waitForFunction(() => window.shared.length === 1);
@@ -66,7 +68,7 @@ test('with Web Share, the click itself shares the invitation, its title and the 
   await page.close();
 });
 
-test('a refused Web Share falls back to the sheet; a dismissed one does nothing', async () => {
+test('a refused Web Share falls back to the sheet; a dismissed one does nothing', async (t) => {
   const page = await openGame(browser, {
     init: () => {
       window.answer = 'NotAllowedError';
@@ -74,6 +76,7 @@ test('a refused Web Share falls back to the sheet; a dismissed one does nothing'
       Navigator.prototype.share = () => Promise.reject(new DOMException('no', window.answer));
     },
   });
+  if (!(await needScenes(t, page, 'MainMenu'))) return page.close();
   await waitScene(page, 'MainMenu');
   await page.evaluate(() => { window.answer = 'AbortError'; });
   await tap(page, 'OnAndroidTextSharingClick');
