@@ -343,6 +343,8 @@ var nbPage = (function () {
     canvas.addEventListener('pointerdown', function (e) {
       if (!e.isPrimary || (e.pointerType === 'mouse' && e.button !== 0)) return;
       downs[e.pointerId] = true;
+      // The release comes back here even when it happens off the canvas.
+      try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* not capturable */ }
       if (e.pointerType === 'mouse') unlockAudio();
     });
     // The tap is taken on release, where every browser counts it as the player's gesture:
