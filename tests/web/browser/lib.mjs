@@ -26,8 +26,10 @@ function chromiumPath() {
 export async function launch() {
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  return chromium.launch({ executablePath: chromiumPath(), args, headless: true });
+  // The sandbox goes only for root, where chromium refuses to start with it.
+  const root = process.getuid?.() === 0;
+  if (root) args.push('--no-sandbox');
+  return chromium.launch({ executablePath: chromiumPath(), args, headless: true, chromiumSandbox: !root });
 }
 
 // A page in a context of its own, on the game, once it is ready. `init` runs before the
