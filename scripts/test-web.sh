@@ -41,7 +41,7 @@ export NUMBLAZE_URL="$url"
 export NUMBLAZE_REPORT="$work/report.txt"
 export NUMBLAZE_SHOTS="$root/build/web/screenshots"
 status=0
-(cd tests/web/browser && node --test --test-concurrency=1 --test-reporter=spec ./*.test.mjs) || status=$?
+(cd tests/web/browser && node --test --test-concurrency=1 ./*.test.mjs) || status=$?
 
 echo "== browser build figures"
 grep -h . "$NUMBLAZE_REPORT" 2>/dev/null || true
