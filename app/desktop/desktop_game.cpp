@@ -379,7 +379,8 @@ void Session::afterFrame(Engine& engine) {
 void Session::compose(Engine& engine, DrawList& out) const {
     out = engine.drawList();
     if (&engine == engine_.get()) ads_.appendOverlay(out);
-    mute_.append(out, false);
+    // A notice lies over the corner the speaker may use; it goes first until dismissed.
+    if (!banner_.visible() || !banner_.rect().overlaps(mute_.rect())) mute_.append(out, false);
     banner_.append(out);
     if (!sheet_.isOpen()) focus_.append(engine, out);
     sheet_.append(out, sheetFocusShown_);
@@ -539,6 +540,7 @@ int Session::runWindow() {
         busy = changed || engine_->animating() || ads_.needsRedraw() || questionRunning(*engine_);
     }
     engine_.reset();
+    audio_.close();
     painter_.reset();
     window_.close();
     SDL_Quit();

@@ -49,42 +49,29 @@ std::vector<RefRect> inputRects(const Engine& engine) {
 
 namespace {
 
-struct AnswerInput {
-    GameObject* object = nullptr;
-    bool tap = false;    // an enabled tap target
-    bool click = false;  // an interactable button
-};
-
-AnswerInput answerInput(Engine& engine, std::string_view name) {
-    AnswerInput a;
-    a.object = engine.find(name);
-    if (!a.object || !a.object->activeInHierarchy()) return {};
-    auto* t = a.object->get<TapTarget>();
-    auto* b = a.object->get<Button>();
-    a.tap = t && t->enabled;
-    a.click = b && b->interactable;
-    return a;
+GameObject* answerObject(Engine& engine, std::string_view name) {
+    GameObject* o = engine.find(name);
+    if (!o || !o->activeInHierarchy()) return nullptr;
+    auto* t = o->get<TapTarget>();
+    auto* b = o->get<Button>();
+    return (t && t->enabled) || (b && b->interactable) ? o : nullptr;
 }
 
 }  // namespace
 
-bool hasAnswers(Engine& engine) {
-    const AnswerInput r = answerInput(engine, "Right"), w = answerInput(engine, "Wrong");
-    return r.object && w.object;
-}
+bool hasAnswers(Engine& engine) { return answerObject(engine, "Right") && answerObject(engine, "Wrong"); }
 
 bool answer(Engine& engine, AnswerSide side) {
-    const AnswerInput r = answerInput(engine, "Right"), w = answerInput(engine, "Wrong");
-    if (!r.object || !w.object) return false;
-    const float rx = referenceRect(engine, *r.object).center().x;
-    const float wx = referenceRect(engine, *w.object).center().x;
-    const bool rightIsLeft = rx <= wx;
-    const AnswerInput& chosen = (side == AnswerSide::Left) == rightIsLeft ? r : w;
-    const std::string& name = chosen.object->name();
-    // The same paths a player's tap takes: the tap target, else the button.
-    if (chosen.tap) engine.tap(name);
-    else if (chosen.click) engine.click(name);
-    else return false;
+    GameObject* r = answerObject(engine, "Right");
+    GameObject* w = answerObject(engine, "Wrong");
+    if (!r || !w) return false;
+    const RefRect rr = referenceRect(engine, *r), wr = referenceRect(engine, *w);
+    const bool rightIsLeft = rr.center().x <= wr.center().x;
+    GameObject* chosen = (side == AnswerSide::Left) == rightIsLeft ? r : w;
+    const Vec2 at = (chosen == r ? rr : wr).center();
+    // Exactly a player's tap on it: its button and its tap target, unless something covers it.
+    if (engine.hitTest(at) != chosen) return false;
+    engine.pointerTap(at);
     return true;
 }
 

@@ -25,8 +25,9 @@ std::vector<RefRect> inputRects(const Engine& engine);
 RefRect referenceRect(const Engine& engine, const GameObject& o);
 
 enum class AnswerSide { Left, Right };
-// Taps (or clicks) the answer object sitting on that side: of "Right" and "Wrong", the one
-// with the smaller x is on the left. False when the scene has no answer pair that takes input.
+// Taps the answer object sitting on that side, as a player's tap would (its button and its tap
+// target): of "Right" and "Wrong", the one with the smaller x is on the left. False when the
+// scene has no answer pair taking input, or something covers the answer.
 bool answer(Engine& engine, AnswerSide side);
 bool hasAnswers(Engine& engine);
 

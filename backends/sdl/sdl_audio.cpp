@@ -9,11 +9,14 @@
 
 namespace nb::sdl {
 
-SdlAudio::~SdlAudio() {
-    if (device_) {
-        SDL_CloseAudioDevice(device_);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+SdlAudio::~SdlAudio() { close(); }
+
+void SdlAudio::close() {
+    if (!device_) return;
+    SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    device_ = 0;
+    voices_.clear();
 }
 
 bool SdlAudio::open() {

@@ -21,6 +21,7 @@ public:
 
     // Opens the default device (SDL's audio subsystem is started here). Safe to call again.
     bool open();
+    void close();  // before SDL_Quit
     bool available() const { return device_ != 0; }
     void play(const AudioSource& source) override;
     // Plays a clip by id; false when muted, silent or unknown.

@@ -1,0 +1,244 @@
+// The SDL backend's pieces that need no window: the letterbox, what changed between frames,
+// the overlays' rules and the synthesised sounds.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "backends/sdl/damage.h"
+#include "backends/sdl/overlays.h"
+#include "backends/sdl/synth.h"
+#include "backends/sdl/viewport.h"
+
+namespace nb::sdl {
+namespace {
+
+TEST(Viewport, FitsThePortraitStageAndMapsPointsBack) {
+    struct Case {
+        int outW, outH, winW, winH;
+        float scale, offX, offY;
+    };
+    const Case cases[] = {
+        {450, 800, 450, 800, 0.625f, 0, 0},       // the default window, exactly 9:16
+        {900, 1600, 450, 800, 1.25f, 0, 0},       // the same window on a 2x screen
+        {1000, 800, 1000, 800, 0.625f, 275, 0},   // too wide: bars left and right
+        {450, 1000, 450, 1000, 0.625f, 0, 100},   // too tall: bars above and below
+    };
+    for (const Case& c : cases) {
+        const Viewport v = Viewport::fit(c.outW, c.outH, c.winW, c.winH);
+        EXPECT_FLOAT_EQ(v.scale, c.scale);
+        EXPECT_FLOAT_EQ(v.offsetX, c.offX);
+        EXPECT_FLOAT_EQ(v.offsetY, c.offY);
+        // A point of the stage goes out to the window and comes back where it was.
+        for (Vec2 ref : {Vec2{0, 0}, Vec2{360, 640}, Vec2{719, 1279}, Vec2{123.5f, 987.25f}}) {
+            const Vec2 w = v.refToWindow(ref);
+            const Vec2 back = v.windowToRef(w.x, w.y);
+            EXPECT_NEAR(back.x, ref.x, 1e-3);
+            EXPECT_NEAR(back.y, ref.y, 1e-3);
+            const Vec2 touch = v.touchToRef(w.x / c.winW, w.y / c.winH);
+            EXPECT_NEAR(touch.x, ref.x, 1e-2);
+            EXPECT_NEAR(touch.y, ref.y, 1e-2);
+        }
+    }
+}
+
+TEST(Viewport, TapsOnTheBarsLieOutsideTheStage) {
+    const Viewport v = Viewport::fit(1000, 800, 1000, 800);
+    EXPECT_FALSE(v.contains(v.windowToRef(100, 400)));   // left bar
+    EXPECT_TRUE(v.contains(v.windowToRef(500, 400)));    // middle
+    EXPECT_FALSE(v.contains(v.windowToRef(900, 400)));   // right bar
+    const Vec2 corner = v.windowToRef(275, 0);
+    EXPECT_NEAR(corner.x, 0, 1e-3);
+    EXPECT_NEAR(corner.y, 0, 1e-3);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+DrawCmd rect(float x, float y, float w, float h, std::uint32_t rgb = 0xffffff) {
+    DrawCmd d;
+    d.x = x;
+    d.y = y;
+    d.w = w;
+    d.h = h;
+    d.color = Color::rgb(rgb);
+    return d;
+}
+
+PixelRect box(const DrawCmd& c) {
+    return {int(c.x), int(c.y), int(c.x + c.w), int(c.y + c.h)};
+}
+
+TEST(Damage, OnlyWhatChangedIsRepainted) {
+    const DrawList base{rect(0, 0, 720, 1280, 0x243b6b), rect(40, 780, 640, 20, 0x1d2440),
+                        rect(40, 780, 400, 20, 0xffb627), rect(100, 900, 200, 100)};
+    DrawList bar = base;
+    bar[2].w = 396;  // the time bar drains a little
+    DrawList added = base;
+    added.insert(added.begin() + 3, rect(500, 100, 50, 50));
+    DrawList removed = base;
+    removed.erase(removed.begin() + 1);
+    DrawList recolored = base;
+    recolored[0].color.a = 0.5f;
+
+    EXPECT_FALSE(damage(base, base, box).has_value());
+    const auto b = damage(base, bar, box);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->x0, 40);
+    EXPECT_EQ(b->x1, 440);  // the old, longer bar is covered too
+    EXPECT_EQ(b->y0, 780);
+    EXPECT_EQ(b->y1, 800);
+    const auto a = damage(base, added, box);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->x0, 500);
+    EXPECT_EQ(a->y1, 150);
+    const auto r = damage(base, removed, box);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->x0, 40);
+    EXPECT_EQ(r->y0, 780);
+    EXPECT_EQ(r->x1, 680);
+    const auto c = damage(base, recolored, box);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->area(), 720 * 1280);
+    EXPECT_TRUE(damage({}, base, box));
+    EXPECT_TRUE(damage(base, {}, box));
+}
+
+TEST(Damage, SameCommandLooksAtEverythingDrawn) {
+    DrawCmd t = rect(1, 2, 3, 4);
+    t.kind = DrawCmd::Kind::Text;
+    t.text = "7";
+    t.fontSize = 48;
+    auto changed = [&](auto edit) {
+        DrawCmd u = t;
+        edit(u);
+        return !sameCommand(t, u);
+    };
+    EXPECT_FALSE(changed([](DrawCmd&) {}));
+    EXPECT_FALSE(changed([](DrawCmd& u) { u.source = reinterpret_cast<const GameObject*>(&u); }));
+    EXPECT_TRUE(changed([](DrawCmd& u) { u.text = "8"; }));
+    EXPECT_TRUE(changed([](DrawCmd& u) { u.fontSize = 50; }));
+    EXPECT_TRUE(changed([](DrawCmd& u) { u.bold = true; }));
+    EXPECT_TRUE(changed([](DrawCmd& u) { u.align = Align::Left; }));
+    EXPECT_TRUE(changed([](DrawCmd& u) { u.color.a = 0.99f; }));
+    EXPECT_TRUE(changed([](DrawCmd& u) { u.radius = 2; }));
+    EXPECT_TRUE(changed([](DrawCmd& u) { u.kind = DrawCmd::Kind::Sprite; }));
+    EXPECT_TRUE(changed([](DrawCmd& u) { u.h = 5; }));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TEST(MuteButton, TakesTheFirstCornerFreeOfTheScenesInputs) {
+    MuteButton m;
+    const RefRect bottomLeft = MuteButton::spots()[0], topLeft = MuteButton::spots()[1];
+    // Bottom left sits above the banner band, inside the stage, 56 x 56.
+    EXPECT_LE(bottomLeft.y + bottomLeft.h, 1180);
+    EXPECT_GE(bottomLeft.y, 1080);
+    EXPECT_EQ(bottomLeft.x, 8);
+    EXPECT_EQ(bottomLeft.w, 56);
+    EXPECT_FALSE(m.place({{200, 600, 320, 100}}));
+    EXPECT_EQ(m.rect().y, bottomLeft.y);
+    // A button in that corner (the menu's links) sends it to the top left...
+    EXPECT_TRUE(m.place({{28, 1076, 200, 84}}));
+    EXPECT_EQ(m.rect().y, topLeft.y);
+    // ...and back when the corner is free again.
+    EXPECT_TRUE(m.place({}));
+    EXPECT_EQ(m.rect().y, bottomLeft.y);
+    // With every corner taken it stays in the first.
+    m.place({{0, 0, 720, 1280}});
+    EXPECT_EQ(m.rect().y, bottomLeft.y);
+}
+
+TEST(MuteButton, ShowsWhetherTheSoundIsOn) {
+    MuteButton m;
+    DrawList on, off;
+    m.append(on, false);
+    m.setMuted(true);
+    m.append(off, false);
+    EXPECT_FALSE(sameList(on, off));
+    for (const DrawList* l : {&on, &off})
+        for (const DrawCmd& c : *l) {
+            EXPECT_GE(c.x, m.rect().x - 1);
+            EXPECT_LE(c.x + c.w, m.rect().x + m.rect().w + 1);
+        }
+}
+
+TEST(NoticeBanner, OneMessageAtATimeUntilDismissed) {
+    NoticeBanner b;
+    EXPECT_FALSE(b.visible());
+    b.push("The progress file could not be read; it now lies at /x/progress.sqlite3.damaged.");
+    b.push("Progress is not being saved.");
+    b.push("Progress is not being saved.");  // the same notice twice shows once
+    ASSERT_TRUE(b.visible());
+    EXPECT_EQ(b.pending(), 2u);
+    DrawList list;
+    b.append(list);
+    EXPECT_TRUE(std::any_of(list.begin(), list.end(), [&](const DrawCmd& c) {
+        return c.kind == DrawCmd::Kind::Text && c.text == b.current();
+    }));
+    // The banner stays at the top, inside the stage, and is tall enough for long messages.
+    EXPECT_GE(b.rect().y, 0);
+    EXPECT_LE(b.rect().x + b.rect().w, 720);
+    EXPECT_GE(b.rect().h, 70);
+    b.dismiss();
+    EXPECT_EQ(b.current(), "Progress is not being saved.");
+    b.dismiss();
+    EXPECT_FALSE(b.visible());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TEST(Synth, TwoShortSoftSounds) {
+    struct Case {
+        const char* clip;
+        double minSeconds, maxSeconds;
+    };
+    for (const Case& c : {Case{"tap", 0.03, 0.15}, Case{"buzz", 0.15, 0.5}}) {
+        for (int rate : {44100, 48000}) {
+            SCOPED_TRACE(c.clip);
+            const std::vector<float> s = synthesize(c.clip, rate);
+            ASSERT_FALSE(s.empty());
+            const double seconds = double(s.size()) / rate;
+            EXPECT_GE(seconds, c.minSeconds);
+            EXPECT_LE(seconds, c.maxSeconds);
+            float peak = 0;
+            double sum = 0;
+            for (float v : s) {
+                peak = std::max(peak, std::fabs(v));
+                sum += v;
+            }
+            EXPECT_GT(peak, 0.05f);  // audible
+            EXPECT_LT(peak, 0.4f);   // and quiet
+            EXPECT_LT(std::fabs(sum / double(s.size())), 0.02);  // no offset to thump the speaker
+            // Starts and ends at silence: no click at either end.
+            EXPECT_LT(std::fabs(s.front()), 0.01f);
+            EXPECT_LT(std::fabs(s.back()), 0.01f);
+            // No sharp edges: neighbouring samples stay close.
+            float jump = 0;
+            for (std::size_t i = 1; i < s.size(); ++i) jump = std::max(jump, std::fabs(s[i] - s[i - 1]));
+            EXPECT_LT(jump, 0.1f);
+        }
+    }
+}
+
+TEST(Synth, TheBuzzIsLowAndTheTapIsNot) {
+    // Zero crossings a second, roughly twice the main pitch.
+    auto crossings = [](const std::vector<float>& s, int rate) {
+        int n = 0;
+        for (std::size_t i = 1; i < s.size(); ++i) n += (s[i - 1] < 0) != (s[i] < 0);
+        return n / (double(s.size()) / rate) / 2;
+    };
+    const double buzz = crossings(synthesize("buzz", 48000), 48000);
+    const double tap = crossings(synthesize("tap", 48000), 48000);
+    EXPECT_LT(buzz, 260);
+    EXPECT_GT(buzz, 120);
+    EXPECT_GT(tap, 500);
+}
+
+TEST(Synth, UnknownClipsAndSillyRatesGiveNothing) {
+    EXPECT_TRUE(synthesize("boom", 48000).empty());
+    EXPECT_TRUE(synthesize("", 48000).empty());
+    EXPECT_TRUE(synthesize("tap", 0).empty());
+}
+
+}  // namespace
+}  // namespace nb::sdl

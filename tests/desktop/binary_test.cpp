@@ -1,0 +1,257 @@
+// The numblaze binary from outside: screenshots of real frames (offscreen, no display), what
+// they must show, and how it refuses bad flags, settings and scripts.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "backends/sdl/png.h"
+#include "backends/sdl/viewport.h"
+#include "harness/harness.h"
+#include "scenes/registry.h"
+
+extern char** environ;
+
+namespace nb::sdl {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int code = -1;
+    std::string out, err;
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class Binary : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               (std::string("nb-desktop-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                "-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "config");
+        fs::create_directories(dir_ / "data");
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(dir_);
+    }
+
+    // Runs numblaze with its own config and data folders, so nothing of the user's is touched.
+    Outcome run(std::vector<std::string> args, const char* program = NB_NUMBLAZE) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string v = *e;
+            if (v.rfind("XDG_", 0) == 0 || v.rfind("HOME=", 0) == 0 || v.rfind("SDL_", 0) == 0) continue;
+            env.push_back(v);
+        }
+        env.push_back("HOME=" + dir_.string());
+        env.push_back("XDG_CONFIG_HOME=" + (dir_ / "config").string());
+        env.push_back("XDG_DATA_HOME=" + (dir_ / "data").string());
+        args.insert(args.begin(), program);
+        std::vector<char*> argv, envp;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        const std::string out = (dir_ / "stdout").string(), err = (dir_ / "stderr").string();
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        Outcome r;
+        if (posix_spawn(&pid, program, &fa, nullptr, argv.data(), envp.data()) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        posix_spawn_file_actions_destroy(&fa);
+        r.out = slurp(out);
+        r.err = slurp(err);
+        return r;
+    }
+    std::string path(const char* name) const { return (dir_ / name).string(); }
+    void write(const char* name, const std::string& text) const { std::ofstream(dir_ / name) << text; }
+
+    fs::path dir_;
+};
+
+struct Rgb {
+    int r, g, b;
+    int distance(const Rgb& o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
+};
+
+Rgb at(const Image8& img, int x, int y) {
+    const std::uint8_t* p = &img.rgba[(std::size_t(y) * img.w + x) * 4];
+    return {p[0], p[1], p[2]};
+}
+
+Image8 load(const std::string& path) {
+    Image8 img;
+    std::string error;
+    EXPECT_TRUE(readPng(path, img, error)) << error;
+    return img;
+}
+
+// Pixels in a reference rectangle that differ clearly from the colour most common there.
+int inkIn(const Image8& img, const Viewport& v, float x, float y, float w, float h) {
+    const int x0 = std::max(0, int(v.px(x))), y0 = std::max(0, int(v.py(y)));
+    const int x1 = std::min(img.w, int(v.px(x + w))), y1 = std::min(img.h, int(v.py(y + h)));
+    std::map<std::uint32_t, int> count;
+    for (int yy = y0; yy < y1; ++yy)
+        for (int xx = x0; xx < x1; ++xx) {
+            const Rgb c = at(img, xx, yy);
+            ++count[std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | std::uint32_t(c.b)];
+        }
+    if (count.empty()) return 0;
+    const auto common = std::max_element(count.begin(), count.end(),
+                                         [](auto& a, auto& b) { return a.second < b.second; })->first;
+    const Rgb bg{int(common >> 16), int((common >> 8) & 255), int(common & 255)};
+    int ink = 0;
+    for (int yy = y0; yy < y1; ++yy)
+        for (int xx = x0; xx < x1; ++xx) ink += at(img, xx, yy).distance(bg) > 90;
+    return ink;
+}
+
+TEST_F(Binary, TheFirstSceneIsDrawnWithEveryLabelVisible) {
+    const Outcome r = run({"--screenshot", path("menu.png")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const Image8 img = load(path("menu.png"));
+    ASSERT_EQ(img.w, 450);
+    ASSERT_EQ(img.h, 800);
+    // Not blank: a real picture has many colours.
+    std::set<std::uint32_t> colours;
+    for (std::size_t i = 0; i < img.rgba.size(); i += 4)
+        colours.insert(std::uint32_t(img.rgba[i]) << 16 | std::uint32_t(img.rgba[i + 1]) << 8 | img.rgba[i + 2]);
+    EXPECT_GT(colours.size(), 200u);
+
+    // Every text the first scene draws has ink where the draw list puts it.
+    SceneRegistry scenes;
+    registerGameScenes(scenes);
+    Harness h(scenes);
+    h.load(kFirstScene);
+    h.run(90.0 / 60);
+    const Viewport v = Viewport::fit(450, 800, 450, 800);
+    int texts = 0;
+    for (const DrawCmd& c : h.engine().drawList()) {
+        if (c.kind != DrawCmd::Kind::Text || c.color.a < 0.5f) continue;
+        ++texts;
+        EXPECT_GT(inkIn(img, v, c.x, c.y, c.w, c.h), 12) << "\"" << c.text << "\" at " << c.x << "," << c.y;
+    }
+    EXPECT_GT(texts, 5);
+}
+
+TEST_F(Binary, AScriptSetsTheSceneUpBeforeThePicture) {
+    write("q.nbs", "store set tutorial 1\nseed 5\nload Add\nrun 1.6\nexpect scene = Add\n");
+    const Outcome r = run({"--screenshot", path("q.png"), "--script", path("q.nbs")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const Image8 img = load(path("q.png"));
+    // Dice faces are near white; with the fade over, some must show.
+    int white = 0;
+    for (int y = 0; y < img.h / 2; ++y)
+        for (int x = 0; x < img.w; ++x) white += at(img, x, y).distance({253, 251, 245}) < 20;
+    EXPECT_GT(white, 1500);
+}
+
+TEST_F(Binary, ABadScriptIsAScriptError) {
+    write("bad.nbs", "load Add\nfly away\n");
+    const Outcome bad = run({"--screenshot", path("b.png"), "--script", path("bad.nbs")});
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.err.find("bad.nbs:2:"), std::string::npos) << bad.err;
+    write("fail.nbs", "load MainMenu\nframe\nexpect scene = Add\n");
+    const Outcome fail = run({"--screenshot", path("f.png"), "--script", path("fail.nbs")});
+    EXPECT_EQ(fail.code, 1);
+    EXPECT_NE(fail.err.find("fail.nbs:3:"), std::string::npos) << fail.err;
+    EXPECT_FALSE(fs::exists(path("f.png")));
+}
+
+TEST_F(Binary, BadSettingsStopTheGameNamingFileLineAndKey) {
+    write("s.toml", "[ads]\ngame_id = \"12345\"\n");
+    const Outcome r = run({"--settings", path("s.toml"), "--screenshot", path("x.png")});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find(path("s.toml") + ":2: ads.game_id: must be seven digits"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(path("x.png")));
+    // The default file is read as well when it exists.
+    fs::create_directories(dir_ / "config" / "numblaze");
+    std::ofstream(dir_ / "config" / "numblaze" / "settings.toml") << "[game]\nvolume = 3\n";
+    const Outcome d = run({"--screenshot", path("y.png")});
+    EXPECT_EQ(d.code, 2);
+    EXPECT_NE(d.err.find("settings.toml:2: game.volume: unknown key"), std::string::npos) << d.err;
+    // And a file asked for that is not there is refused too.
+    const Outcome m = run({"--settings", path("none.toml"), "--screenshot", path("z.png")});
+    EXPECT_EQ(m.code, 2);
+    EXPECT_NE(m.err.find("none.toml"), std::string::npos);
+}
+
+TEST_F(Binary, FlagsAreCheckedAndHelpIsThere) {
+    const Outcome help = run({"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("--screenshot FILE"), std::string::npos);
+    const Outcome unknown = run({"--fly"});
+    EXPECT_EQ(unknown.code, 2);
+    EXPECT_NE(unknown.err.find("unknown flag --fly"), std::string::npos);
+    const Outcome scene = run({"--scene", "Nowhere", "--screenshot", path("n.png")});
+    EXPECT_EQ(scene.code, 2);
+    EXPECT_NE(scene.err.find("no scene named \"Nowhere\""), std::string::npos) << scene.err;
+}
+
+TEST_F(Binary, ProgressGoesWhereTheStoreFlagSays) {
+    const std::string store = path("progress.sqlite3");
+    write("play.toml", "[window]\nwidth = 360\nheight = 640\n");
+    const Outcome r = run({"--store", store, "--settings", path("play.toml"), "--screenshot", path("p.png")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(fs::exists(store));
+    EXPECT_FALSE(fs::exists(dir_ / "data" / "numblaze" / "progress.sqlite3"));
+    EXPECT_EQ(load(path("p.png")).w, 360);
+    // Without the flag it goes to the XDG data folder.
+    ASSERT_EQ(run({"--screenshot", path("q.png")}).code, 0);
+    EXPECT_TRUE(fs::exists(dir_ / "data" / "numblaze" / "progress.sqlite3"));
+}
+
+TEST_F(Binary, TheMenuShowsStoredBestScores) {
+    const std::string store = path("progress.sqlite3");
+    ASSERT_EQ(run({"--store", store, "set", "highscore2", "37"}, NB_STORE_TOOL).code, 0);
+    const Outcome get = run({"--store", store, "get", "highscore2"}, NB_STORE_TOOL);
+    EXPECT_EQ(get.out, "37\n");
+    EXPECT_EQ(run({"--store", store, "get", "highscore"}, NB_STORE_TOOL).out, "missing\n");
+    const Outcome r = run({"--store", store, "--screenshot", path("m.png"), "--dump-layout"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("input button reachable"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"onPlay3X\""), std::string::npos) << r.out;
+}
+
+TEST_F(Binary, ADamagedStoreIsMovedAsideAndSaidSoOnScreen) {
+    const std::string store = path("progress.sqlite3");
+    write("progress.sqlite3", std::string(4096, 'x'));
+    const Outcome r = run({"--store", store, "--screenshot", path("d.png")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find(store), std::string::npos) << "the notice names the file: " << r.err;
+    // The banner at the top carries the message: clear ink along its text line.
+    const Image8 img = load(path("d.png"));
+    EXPECT_GT(inkIn(img, Viewport::fit(450, 800, 450, 800), 52, 36, 540, 40), 40);
+    bool aside = false;
+    for (auto& e : fs::directory_iterator(dir_))
+        aside = aside || (e.path().filename().string().rfind("progress.sqlite3", 0) == 0 &&
+                          e.path().filename() != "progress.sqlite3");
+    EXPECT_TRUE(aside) << "the damaged file is kept under another name";
+}
+
+}  // namespace
+}  // namespace nb::sdl

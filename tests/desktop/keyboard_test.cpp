@@ -1,0 +1,181 @@
+// Keyboard play on the real scenes: the answer keys tap the answer on that side, the focus
+// ring walks the buttons a player could press, and pressing goes the way a click goes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+
+#include "backends/sdl/keyboard_nav.h"
+#include "harness/harness.h"
+#include "scenes/registry.h"
+
+namespace nb::sdl {
+namespace {
+
+SceneRegistry& scenes() {
+    static SceneRegistry r = [] {
+        SceneRegistry s;
+        registerGameScenes(s);
+        return s;
+    }();
+    return r;
+}
+
+std::vector<std::string> names(const std::vector<Focusable>& f) {
+    std::vector<std::string> out;
+    for (auto& x : f) out.push_back(x.name);
+    return out;
+}
+
+struct Menu : ::testing::Test {
+    Menu() : h(scenes()) {
+        h.load("MainMenu");
+        h.frame();
+    }
+    Harness h;
+    FocusNavigator nav;
+};
+
+TEST_F(Menu, FocusWalksTheButtonsInReadingOrder) {
+    const std::vector<std::string> expected{"onPlay",        "onPlay2X",         "onPlay3X",
+                                            "onPlayInverse", "onPlayNextNumber", "onPlayAvarage",
+                                            "OpenScene",     "OpenScene2",       "OnAndroidTextSharingClick"};
+    EXPECT_EQ(names(focusables(h.engine())), expected);
+    EXPECT_FALSE(nav.visible());
+    nav.move(h.engine(), Move::Next);  // the first key only shows where the focus is
+    ASSERT_TRUE(nav.visible());
+    EXPECT_EQ(*nav.focused(), "onPlay");
+    for (std::size_t i = 1; i < expected.size(); ++i) {
+        nav.move(h.engine(), Move::Next);
+        EXPECT_EQ(*nav.focused(), expected[i]);
+    }
+    nav.move(h.engine(), Move::Next);
+    EXPECT_EQ(*nav.focused(), "onPlay") << "Tab wraps around";
+    nav.move(h.engine(), Move::Previous);
+    EXPECT_EQ(*nav.focused(), "OnAndroidTextSharingClick");
+}
+
+TEST_F(Menu, ArrowsGoToTheNearestButtonThatWay) {
+    nav.move(h.engine(), Move::Down);
+    struct Step {
+        Move move;
+        const char* to;
+    };
+    const Step steps[] = {
+        {Move::Down, "onPlay2X"},    {Move::Up, "onPlay"},         {Move::Up, "onPlay"},
+        {Move::Down, "onPlay2X"},    {Move::Down, "onPlay3X"},     {Move::Down, "onPlayInverse"},
+        {Move::Down, "onPlayNextNumber"},
+        {Move::Down, "onPlayAvarage"}, {Move::Down, "OpenScene2"},  {Move::Left, "OpenScene"},
+        {Move::Left, "OpenScene"},   {Move::Right, "OpenScene2"},  {Move::Right, "OnAndroidTextSharingClick"},
+        {Move::Up, "onPlayAvarage"},
+    };
+    // The first Down only showed the ring on "onPlay".
+    EXPECT_EQ(*nav.focused(), "onPlay");
+    for (const Step& s : steps) {
+        nav.move(h.engine(), s.move);
+        EXPECT_EQ(*nav.focused(), s.to);
+    }
+}
+
+TEST_F(Menu, PressingClicksTheFocusedButtonAndANewSceneForgetsTheFocus) {
+    EXPECT_FALSE(nav.press(h.engine())) << "Enter with no ring shows the ring first";
+    EXPECT_EQ(*nav.focused(), "onPlay");
+    nav.move(h.engine(), Move::Down);
+    EXPECT_TRUE(nav.press(h.engine()));
+    h.frame();
+    EXPECT_EQ(h.engine().sceneName(), "DoubleIT");
+    nav.refresh(h.engine());
+    EXPECT_FALSE(nav.focused());
+}
+
+TEST_F(Menu, TheRingIsDrawnAroundTheFocusedButton) {
+    DrawList none;
+    nav.append(h.engine(), none);
+    EXPECT_TRUE(none.empty());
+    nav.move(h.engine(), Move::Next);
+    DrawList ring;
+    nav.append(h.engine(), ring);
+    ASSERT_FALSE(ring.empty());
+    const RefRect b = referenceRect(h.engine(), *h.engine().find("onPlay"));
+    for (const DrawCmd& c : ring) {
+        // Around the button, outside it: nothing of the ring lies on the button's face.
+        const bool inside = c.x > b.x + 2 && c.x + c.w < b.x + b.w - 2 && c.y > b.y + 2 && c.y + c.h < b.y + b.h - 2;
+        EXPECT_FALSE(inside);
+        EXPECT_GE(c.x, b.x - 20);
+        EXPECT_LE(c.x + c.w, b.x + b.w + 20);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+struct Question : ::testing::TestWithParam<Wiring> {
+    // A question of the sum scene, on a fresh game seeded for its dice.
+    std::unique_ptr<Harness> start(bool tutorialDone, std::uint32_t seed = 1) {
+        HarnessOptions o;
+        o.scene.wiring = GetParam();
+        auto h = std::make_unique<Harness>(scenes(), o);
+        h->random().seed(seed);
+        if (tutorialDone) h->store().setInt("tutorial", 1);
+        h->load("Add");
+        h->frame();
+        h->log().take();
+        return h;
+    }
+    // Which answer, "Right" or "Wrong", sits on that side now.
+    static std::string onSide(Harness& h, AnswerSide side) {
+        const float rx = referenceRect(h.engine(), *h.engine().find("Right")).center().x;
+        const float wx = referenceRect(h.engine(), *h.engine().find("Wrong")).center().x;
+        return (side == AnswerSide::Left) == (rx < wx) ? "Right" : "Wrong";
+    }
+    static bool logged(Harness& h, const std::string& line) {
+        auto l = h.log().take();
+        return std::find(l.begin(), l.end(), line) != l.end();
+    }
+};
+
+TEST_P(Question, EachAnswerKeyAnswersWithTheNumberOnItsSide) {
+    std::set<std::string> seen;
+    for (AnswerSide side : {AnswerSide::Left, AnswerSide::Right}) {
+        for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+            auto h = start(true, seed);
+            ASSERT_TRUE(hasAnswers(h->engine()));
+            const std::string expected = onSide(*h, side);
+            seen.insert(expected + (side == AnswerSide::Left ? " left" : " right"));
+            ASSERT_TRUE(answer(h->engine(), side));
+            h->frame();
+            EXPECT_TRUE(logged(*h, expected + " clicked")) << expected << ", seed " << seed;
+        }
+    }
+    EXPECT_EQ(seen.size(), 4u) << "the seeds put the right answer on both sides";
+}
+
+TEST_P(Question, AnswerKeysDoNothingWhileTheTutorialCardCoversTheAnswers) {
+    auto h = start(false);
+    EXPECT_EQ(names(focusables(h->engine())), std::vector<std::string>{"tutorialOkButton"});
+    EXPECT_FALSE(answer(h->engine(), AnswerSide::Left));
+    EXPECT_FALSE(answer(h->engine(), AnswerSide::Right));
+    h->frame();
+    EXPECT_FALSE(logged(*h, "Right clicked"));
+    EXPECT_FALSE(logged(*h, "Wrong clicked"));
+    // Dismissing the card by keyboard opens the question to the answer keys.
+    FocusNavigator nav;
+    nav.move(h->engine(), Move::Next);
+    EXPECT_TRUE(nav.press(h->engine()));
+    h->frame();
+    EXPECT_TRUE(answer(h->engine(), AnswerSide::Left));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWirings, Question, ::testing::Values(Wiring::Tap, Wiring::Button),
+                         [](const auto& i) { return i.param == Wiring::Tap ? "Tap" : "Button"; });
+
+TEST(Answers, AMenuHasNone) {
+    Harness h(scenes());
+    h.load("MainMenu");
+    h.frame();
+    EXPECT_FALSE(hasAnswers(h.engine()));
+    EXPECT_FALSE(answer(h.engine(), AnswerSide::Left));
+}
+
+}  // namespace
+}  // namespace nb::sdl

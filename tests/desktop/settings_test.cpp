@@ -1,0 +1,275 @@
+// The settings file: what a good file gives, and that every bad one is refused with its
+// file, line and key named. Plus the flags that override it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "app/desktop/command_line.h"
+#include "app/desktop/settings.h"
+
+namespace nb::desktop {
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(Settings, NothingWrittenGivesTheDefaults) {
+    const SettingsResult r = parseSettings("", "settings.toml");
+    ASSERT_TRUE(r.ok()) << r.error->text();
+    EXPECT_EQ(r.settings.ads.gameId, "3516519");
+    EXPECT_TRUE(r.settings.ads.testMode);
+    EXPECT_EQ(r.settings.store.link, "https://play.google.com/store/apps/details?id=com.numblaze.game");
+    EXPECT_EQ(r.settings.store.path, "");
+    EXPECT_FALSE(r.settings.game.mute);
+    EXPECT_FALSE(r.settings.game.reducedMotion);
+    EXPECT_EQ(r.settings.window.width, 450);
+    EXPECT_EQ(r.settings.window.height, 800);
+}
+
+// The shipped example documents the defaults: parsing it must give exactly what no file gives.
+TEST(Settings, TheExampleFileHoldsTheDefaults) {
+    const std::string path = std::string(NB_SOURCE_DIR) + "/app/desktop/settings.example.toml";
+    const SettingsResult r = parseSettings(readFile(path), path);
+    ASSERT_TRUE(r.ok()) << r.error->text();
+    const Settings d;
+    EXPECT_EQ(r.settings.ads.gameId, d.ads.gameId);
+    EXPECT_EQ(r.settings.ads.testMode, d.ads.testMode);
+    EXPECT_EQ(r.settings.store.link, d.store.link);
+    EXPECT_EQ(r.settings.store.path, d.store.path);
+    EXPECT_EQ(r.settings.game.mute, d.game.mute);
+    EXPECT_EQ(r.settings.game.reducedMotion, d.game.reducedMotion);
+    EXPECT_EQ(r.settings.window.width, d.window.width);
+    EXPECT_EQ(r.settings.window.height, d.window.height);
+    // And every key the parser knows is in it, so none goes undocumented.
+    for (const char* key : {"game_id", "test_mode", "link", "path", "mute", "reduced_motion", "width", "height"})
+        EXPECT_NE(readFile(path).find(std::string("\n") + key + " = "), std::string::npos) << key;
+}
+
+TEST(Settings, EveryKeyTakesItsValue) {
+    const SettingsResult r = parseSettings(R"(
+[ads]
+game_id = "1234567"
+test_mode = false
+[store]
+link = "https://example.org/numblaze?ref=share"
+path = "/tmp/progress file.sqlite3"
+[game]
+mute = true
+reduced_motion = true
+[window]
+width = 720
+height = 1280
+)",
+                                           "s.toml");
+    ASSERT_TRUE(r.ok()) << r.error->text();
+    const Settings& s = r.settings;
+    EXPECT_EQ(s.ads.gameId, "1234567");
+    EXPECT_FALSE(s.ads.testMode);
+    EXPECT_EQ(s.store.link, "https://example.org/numblaze?ref=share");
+    EXPECT_EQ(s.store.path, "/tmp/progress file.sqlite3");
+    EXPECT_TRUE(s.game.mute);
+    EXPECT_TRUE(s.game.reducedMotion);
+    EXPECT_EQ(s.window.width, 720);
+    EXPECT_EQ(s.window.height, 1280);
+    const GameConfig c = s.gameConfig();
+    EXPECT_EQ(c.adGameId, "1234567");
+    EXPECT_FALSE(c.adTestMode);
+    EXPECT_EQ(c.storeLink, "https://example.org/numblaze?ref=share");
+}
+
+TEST(Settings, DottedKeysAndPartialFilesAreFine) {
+    const SettingsResult r = parseSettings("game.mute = true\nwindow.width = 500 # wider\n", "s.toml");
+    ASSERT_TRUE(r.ok()) << r.error->text();
+    EXPECT_TRUE(r.settings.game.mute);
+    EXPECT_EQ(r.settings.window.width, 500);
+    EXPECT_EQ(r.settings.window.height, 800);
+    EXPECT_EQ(r.settings.ads.gameId, "3516519");
+}
+
+struct Bad {
+    const char* text;
+    int line;
+    const char* key;
+    const char* says;  // part of the message
+};
+
+TEST(Settings, EveryBadFileNamesItsFileLineAndKey) {
+    const Bad cases[] = {
+        {"[ads]\ngame_id = \"35165\"\n", 2, "ads.game_id", "seven digits"},
+        {"[ads]\ngame_id = \"35165199\"\n", 2, "ads.game_id", "seven digits"},
+        {"[ads]\ngame_id = \"35a6519\"\n", 2, "ads.game_id", "seven digits"},
+        {"[ads]\ngame_id = 3516519\n", 2, "ads.game_id", "in quotes"},
+        {"[ads]\n\ntest_mode = \"yes\"\n", 3, "ads.test_mode", "true or false"},
+        {"[ads]\nplacement = \"Continue\"\n", 2, "ads.placement", "unknown key"},
+        {"[store]\nlink = \"ftp://example.org\"\n", 2, "store.link", "https://"},
+        {"[store]\nlink = \"https://example.org/a b\"\n", 2, "store.link", "https://"},
+        {"[store]\nlink = \"https://\"\n", 2, "store.link", "https://"},
+        {"[store]\nlink = 5\n", 2, "store.link", "web address"},
+        {"[store]\npath = 5\n", 2, "store.path", "file path"},
+        {"[store]\npath = \"a\\u0007b\"\n", 2, "store.path", "control"},
+        {"[game]\nreduced_motion = 1\n", 2, "game.reduced_motion", "true or false"},
+        {"[game]\nmute = yes\n", 2, "game.mute", "not valid TOML"},
+        {"[game]\nmute = true\nmute = false\n", 3, "game.mute", "not valid TOML"},
+        {"[window]\nwidth = 100\n", 2, "window.width", "between 180 and 8192"},
+        {"[window]\nheight = 99999\n", 2, "window.height", "between 320 and 8192"},
+        {"[window]\nwidth = 450.5\n", 2, "window.width", "whole number"},
+        {"[audio]\nvolume = 3\n", 1, "audio", "unknown table"},
+        {"mute = true\n", 1, "mute", "unknown key"},
+        {"ads = 5\n", 1, "ads", "must be a table"},
+        {"[[ads]]\ngame_id = \"1234567\"\n", 1, "ads", "must be a table"},
+        {"[ads.extra]\nx = 1\n", 1, "ads.extra", "unknown key"},
+        {"# fine so far\n[game\nmute = true\n", 2, "", "not valid TOML"},
+        {"[window]\nwidth = 450\n\n\n[window]\n", 5, "", "not valid TOML"},
+    };
+    for (const Bad& c : cases) {
+        SCOPED_TRACE(c.text);
+        const SettingsResult r = parseSettings(c.text, "/home/p/.config/numblaze/settings.toml");
+        ASSERT_FALSE(r.ok());
+        const SettingsError& e = *r.error;
+        EXPECT_EQ(e.file, "/home/p/.config/numblaze/settings.toml");
+        EXPECT_EQ(e.line, c.line);
+        EXPECT_EQ(e.key, c.key);
+        EXPECT_NE(e.message.find(c.says), std::string::npos) << e.message;
+        std::string expected = "/home/p/.config/numblaze/settings.toml:" + std::to_string(c.line) + ": ";
+        if (*c.key) expected += std::string(c.key) + ": ";
+        EXPECT_EQ(e.text().rfind(expected, 0), 0u) << e.text();
+    }
+}
+
+TEST(Settings, GarbageIsRefusedNotGuessed) {
+    for (std::string text : {std::string("\xff\xfe\x00\x01", 4), std::string("[ads]\ngame_id = \"\0\"", 20),
+                             std::string(5000, '['), std::string("=") + std::string(3000, 'x')}) {
+        const SettingsResult r = parseSettings(text, "g.toml");
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error->file, "g.toml");
+    }
+}
+
+class SettingsFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("nb-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::filesystem::path dir_;
+};
+
+TEST_F(SettingsFile, AMissingFileIsTheDefaultsUnlessItWasAskedFor) {
+    const std::string path = (dir_ / "none.toml").string();
+    const SettingsResult quiet = loadSettingsFile(path, false);
+    EXPECT_TRUE(quiet.ok());
+    EXPECT_EQ(quiet.settings.window.width, 450);
+    const SettingsResult asked = loadSettingsFile(path, true);
+    ASSERT_FALSE(asked.ok());
+    EXPECT_EQ(asked.error->file, path);
+    EXPECT_EQ(asked.error->line, 0);
+    EXPECT_NE(asked.error->text().find("No such file"), std::string::npos) << asked.error->text();
+}
+
+TEST_F(SettingsFile, AFileIsReadAndAFolderIsRefused) {
+    const std::string path = (dir_ / "s.toml").string();
+    std::ofstream(path) << "[game]\nmute = true\n";
+    const SettingsResult r = loadSettingsFile(path, true);
+    ASSERT_TRUE(r.ok()) << r.error->text();
+    EXPECT_TRUE(r.settings.game.mute);
+    const SettingsResult folder = loadSettingsFile(dir_.string(), false);
+    ASSERT_FALSE(folder.ok());
+    EXPECT_EQ(folder.error->file, dir_.string());
+}
+
+TEST(Settings, DefaultPathFollowsXdg) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"/cfg", "/home/p", "/cfg/numblaze/settings.toml"},
+        {nullptr, "/home/p", "/home/p/.config/numblaze/settings.toml"},
+        {"relative/cfg", "/home/p", "/home/p/.config/numblaze/settings.toml"},  // XDG: ignore relative
+        {"", "/home/p", "/home/p/.config/numblaze/settings.toml"},
+        {nullptr, nullptr, ""},
+        {nullptr, "not/absolute", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string got = defaultSettingsPath([&](const char* name) -> const char* {
+            return std::string(name) == "XDG_CONFIG_HOME" ? c.xdg : std::string(name) == "HOME" ? c.home : nullptr;
+        });
+        EXPECT_EQ(got, c.path) << (c.xdg ? c.xdg : "(unset)") << " " << (c.home ? c.home : "(unset)");
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TEST(CommandLine, FlagsAndTheirValues) {
+    const CommandLineResult r = parseCommandLine({"--settings", "s.toml", "--store=/tmp/p.db", "--android",
+                                                  "--mute", "--scene", "New Scene 4", "--screenshot", "a.png",
+                                                  "--script", "x.nbs", "--frames", "12", "--seed=7",
+                                                  "--dump-layout", "--software", "--verbose"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    const CommandLine& o = r.options;
+    EXPECT_EQ(o.settingsFile, "s.toml");
+    EXPECT_EQ(o.storePath, "/tmp/p.db");
+    EXPECT_TRUE(o.android);
+    EXPECT_TRUE(o.mute);
+    EXPECT_EQ(o.scene, "New Scene 4");
+    EXPECT_EQ(o.screenshot, "a.png");
+    EXPECT_EQ(o.script, "x.nbs");
+    EXPECT_EQ(o.frames, 12);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_TRUE(o.dumpLayout);
+    EXPECT_TRUE(o.software);
+    EXPECT_TRUE(o.verbose);
+    EXPECT_FALSE(o.help);
+}
+
+TEST(CommandLine, NothingGivenMeansPlain) {
+    const CommandLineResult r = parseCommandLine({});
+    ASSERT_TRUE(r.ok());
+    EXPECT_FALSE(r.options.android);
+    EXPECT_FALSE(r.options.screenshot);
+    EXPECT_FALSE(r.options.scene);
+}
+
+TEST(CommandLine, HelpWinsOverEverythingElse) {
+    const CommandLineResult r = parseCommandLine({"--script", "x.nbs", "--help"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_TRUE(r.options.help);
+    EXPECT_NE(usage("numblaze").find("--screenshot FILE"), std::string::npos);
+}
+
+TEST(CommandLine, MistakesAreNamed) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--scene"}, "--scene needs a value"},
+        {{"--scene="}, "--scene needs a value"},
+        {{"--frames", "0", "--screenshot", "a.png"}, "--frames needs a whole number"},
+        {{"--frames", "ten", "--screenshot", "a.png"}, "--frames needs a whole number"},
+        {{"--frames", "100001", "--screenshot", "a.png"}, "--frames needs a whole number"},
+        {{"--seed", "-1"}, "--seed needs a whole number"},
+        {{"--mute=yes"}, "--mute takes no value"},
+        {{"--fullscreen"}, "unknown flag --fullscreen"},
+        {{"MainMenu"}, "unexpected argument \"MainMenu\""},
+        {{"--script", "x.nbs"}, "--script needs --screenshot"},
+        {{"--frames", "3"}, "--frames needs --screenshot"},
+    };
+    for (const auto& [args, says] : cases) {
+        const CommandLineResult r = parseCommandLine(args);
+        EXPECT_FALSE(r.ok()) << args.front();
+        EXPECT_NE(r.error.find(says), std::string::npos) << r.error;
+    }
+}
+
+}  // namespace
+}  // namespace nb::desktop
