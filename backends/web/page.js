@@ -383,9 +383,12 @@ var nbPage = (function () {
   function rect(name) {
     var p = withString(name, function (s) { return Module._nb_web_object_rect(s); });
     if (!p) return null;
-    var f = HEAPF32.subarray(p >> 2, (p >> 2) + 14);
+    var f = HEAPF32.subarray(p >> 2, (p >> 2) + 15);
     var colour = function (i) { return f[i] < 0 ? null : [f[i], f[i + 1], f[i + 2], f[i + 3]]; };
-    var r = { active: f[1] !== 0, x: f[2], y: f[3], w: f[4], h: f[5], text: colour(6), image: colour(10) };
+    var r = {
+      active: f[1] !== 0, x: f[2], y: f[3], w: f[4], h: f[5], text: colour(6), image: colour(10),
+      interactable: f[14] < 0 ? null : f[14] !== 0
+    };
     var b = canvas.getBoundingClientRect();
     var k = view.cssW / view.pixelW;
     r.client = {

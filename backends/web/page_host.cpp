@@ -127,7 +127,7 @@ struct Page {
     std::unique_ptr<SeededRandom> random;
     std::unique_ptr<WebGame> game;
     std::string scratch;  // strings handed back to the page
-    float rect[14] = {};
+    float rect[15] = {};
 };
 Page* page = nullptr;
 
@@ -206,7 +206,8 @@ EMSCRIPTEN_KEEPALIVE void nb_web_copy_finished(int ok, double now) {
 
 // Looking at the game, for tests: a named object as {found, active, x, y, w, h} in reference
 // units, then the RGBA of its label (on it or its first child that has one) and of its image,
-// each -1 when it has none. Null when no object has that name.
+// each -1 when it has none, then whether its button is interactable (-1: no button). Null when
+// no object has that name.
 EMSCRIPTEN_KEEPALIVE const float* nb_web_object_rect(const char* name) {
     if (!page || !page->game || !name) return nullptr;
     nb::Engine& e = page->game->engine();
@@ -230,6 +231,8 @@ EMSCRIPTEN_KEEPALIVE const float* nb_web_object_rect(const char* name) {
     const nb::Image* img = o->get<nb::Image>();
     put(out + 6, t ? &t->color : nullptr);
     put(out + 10, img ? &img->color : nullptr);
+    const nb::Button* b = o->get<nb::Button>();
+    out[14] = b ? (b->interactable ? 1 : 0) : -1;
     return out;
 }
 

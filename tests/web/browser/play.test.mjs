@@ -1,10 +1,11 @@
 // Playing in the page: a right answer scores and is still there after a reload; a wrong
-// answer and a time-out each cost a life; the third lost life opens the fail panel.
+// answer and a time-out each cost a life; the third lost life opens the fail panel, from which
+// a test video continues the run.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  countColour, distinctColours, launch, needScenes, openGame, question, ready, rect, screenshot, startMode,
-  store, tap, text, waitScene, waitStore,
+  countColour, distinctColours, launch, needScenes, openGame, question, ready, record, rect, screenshot,
+  startMode, store, tap, tapRef, text, waitScene, waitStore,
 } from './lib.mjs';
 
 let browser;
@@ -84,6 +85,33 @@ test('a wrong answer and a time-out cost lives, and the third opens the fail pan
   await tap(page, 'onretry');
   await page.waitForFunction(() => numblaze.store('Counter') === null);
   await question(page, q3);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('out of lives, a test video continues the run with its score', async (t) => {
+  const page = await openGame(browser, { seed: { 'numblaze.progress': record({ Counter: 2, Score: 4, tutorial: 1 }) } });
+  if (!(await needScenes(t, page, 'MainMenu', 'Add'))) return page.close();
+  await waitScene(page, 'MainMenu');
+  await tap(page, 'onPlay');
+  await waitScene(page, 'Add');
+  const q = await question(page);
+  await tap(page, 'Wrong');
+  await page.waitForFunction(() => numblaze.rect('Failedpanel')?.active, null, { timeout: 5000 });
+  // The continue button starts with the panel (a frame later) and comes alive once the test
+  // video has loaded.
+  const shown = await page.evaluate(() => numblaze.frames());
+  await page.waitForFunction((f) => numblaze.frames() > f + 2, shown);
+  await page.waitForFunction(() => numblaze.rect('RewardedAdsButton').interactable, null, { timeout: 8000 });
+  await tap(page, 'RewardedAdsButton');
+  await page.waitForTimeout(500);
+  const during = await screenshot(page, 'test-video');
+  assert.ok(distinctColours(during) > 3);
+  await tapRef(page, 360, 640);  // the video takes every tap; the panel behind sees none
+  assert.equal(await store(page, 'Counter'), 3);
+  await page.waitForFunction(() => numblaze.store('Counter') === null, null, { timeout: 10000 });
+  await question(page, q);
+  assert.equal(await store(page, 'Score'), 4, 'the run goes on with its score');
   assert.deepEqual(page.errors, []);
   await page.close();
 });
