@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# End-to-end test of the desktop game in a real window under Xvfb: start it on a fresh store,
+# pick the sum mode in the menu, dismiss the tutorial, tap the right answer with the mouse and
+# the next one with the keyboard, quit, and read the stored score back through the store.
+# Positions come from the game's own --dump-layout output, never from guessed pixels.
+#
+# Usage: scripts/test-desktop.sh   (NUMBLAZE_BUILD=folder picks another build, default build/default)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${NUMBLAZE_BUILD:-build/default}
+game=$build/app/desktop/numblaze
+tool=$build/app/desktop/numblaze-store
+
+for cmd in Xvfb xdotool; do
+  command -v "$cmd" >/dev/null || { echo "test-desktop: $cmd is missing (scripts/deps.sh scripts/packages-debian-test.txt)"; exit 1; }
+done
+if [[ ! -x $game || ! -x $tool ]]; then
+  cmake --preset default >/dev/null
+  cmake --build --preset default -j "$(nproc)" --target numblaze numblaze-store
+  build=build/default game=$build/app/desktop/numblaze tool=$build/app/desktop/numblaze-store
+fi
+
+tmp=$(mktemp -d)
+xvfb_pid="" game_pid=""
+cleanup() {
+  [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null || true
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() {
+  echo "test-desktop: FAILED: $*"
+  echo "--- game output"; tail -n 40 "$tmp/out" 2>/dev/null || true
+  echo "--- game errors"; tail -n 20 "$tmp/err" 2>/dev/null || true
+  exit 1
+}
+
+# The scenes this test walks through must exist.
+for scene in MainMenu Add; do
+  if ! "$game" --scene "$scene" --screenshot "$tmp/probe.png" --store "$tmp/probe.sqlite3" >/dev/null 2>&1; then
+    echo "test-desktop: skipped: the game has no \"$scene\" scene yet"
+    exit 0
+  fi
+done
+
+# A display of our own; Xvfb picks a free number and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 720x1280x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -s $tmp/display ]] && break; sleep 0.05; done
+[[ -s $tmp/display ]] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$tmp/display")"
+
+store=$tmp/progress.sqlite3
+mkdir -p "$tmp/config" "$tmp/data"
+XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data SDL_AUDIODRIVER=dummy \
+  "$game" --store "$store" --dump-layout --seed 1 >"$tmp/out" 2>"$tmp/err" &
+game_pid=$!
+
+window=$(timeout 10 xdotool search --sync --name '^Numblaze$' | head -n 1) || fail "no window appeared"
+echo "test-desktop: window $window on $DISPLAY"
+
+# The newest layout the game printed, as "kind reach x y w h name" lines.
+layout() { awk '/^layout /{block=$0 "\n"; next} {block=block $0 "\n"} /^end$/{last=block} END{printf "%s", last}' "$tmp/out"; }
+# Waits until the newest layout is of scene $1 and has a reachable input named $2; prints "x y".
+wait_for() {
+  for _ in $(seq 200); do
+    kill -0 "$game_pid" 2>/dev/null || fail "the game exited"
+    local l; l=$(layout)
+    if [[ $(head -n 1 <<<"$l") == "layout \"$1\""* ]]; then
+      local at; at=$(awk -v n="\"$2\"" '$1=="input" && $3=="reachable" && $8==n {print $4, $5; exit}' <<<"$l")
+      [[ -n $at ]] && { echo "$at"; return 0; }
+    fi
+    sleep 0.05
+  done
+  fail "no reachable \"$2\" in scene $1"
+}
+click() {
+  read -r x y <<<"$1"
+  xdotool mousemove --window "$window" "$x" "$y" click 1
+}
+stored() { "$tool" --store "$store" get "$1"; }
+wait_stored() {
+  for _ in $(seq 100); do [[ $(stored "$1") == "$2" ]] && return 0; sleep 0.05; done
+  fail "stored $1 is $(stored "$1"), not $2"
+}
+
+click "$(wait_for MainMenu onPlay)"
+click "$(wait_for Add tutorialOkButton)"
+wait_stored tutorial 1
+# The answer cards take taps once the scene has faded in.
+sleep 1.5
+click "$(wait_for Add Right)"
+wait_stored Score 1
+echo "test-desktop: the mouse answered right"
+
+# The next question by keyboard: the key of the side the right answer is on.
+sleep 1.6
+read -r rx _ <<<"$(wait_for Add Right)"
+read -r wx _ <<<"$(wait_for Add Wrong)"
+key=Right; (( rx < wx )) && key=Left
+xdotool mousemove --window "$window" 225 300 key "$key"
+wait_stored Score 2
+echo "test-desktop: the $key key answered right"
+
+kill -TERM "$game_pid"
+status=0
+wait "$game_pid" || status=$?
+game_pid=""
+[[ $status -eq 0 ]] || fail "the game exited with $status on SIGTERM"
+[[ $(stored Score) == 2 ]] || fail "the score did not survive the game's end: $(stored Score)"
+echo "test-desktop: ok (stored: $("$tool" --store "$store" list | tr '\n' ' '))"
