@@ -107,6 +107,12 @@ std::string storePathFor(const Settings& s, std::string& failure) {
     }
 }
 
+SimulatedAdOptions adOptions(const Settings& s) {
+    SimulatedAdOptions o;
+    o.testMode = s.ads.testMode;
+    return o;
+}
+
 // Everything one run of the game needs, in the order it is made.
 class Session {
 public:
@@ -117,7 +123,8 @@ public:
           random_(options.seed ? *options.seed : std::random_device{}()),
           log_(options.verbose),
           android_([this](const ShareRequest& r) { sheet_.open(r); }),
-          sheet_(setClipboard) {}
+          sheet_(setClipboard),
+          ads_(adOptions(settings)) {}
 
     int run();
 
@@ -382,7 +389,7 @@ void Session::compose(Engine& engine, DrawList& out) const {
     // A notice lies over the corner the speaker may use; it goes first until dismissed.
     if (!banner_.visible() || !banner_.rect().overlaps(mute_.rect())) mute_.append(out, false);
     banner_.append(out);
-    if (!sheet_.isOpen()) focus_.append(engine, out);
+    if (!sheet_.isOpen() && !ads_.blocksInput()) focus_.append(engine, out);
     sheet_.append(out, sheetFocusShown_);
 }
 

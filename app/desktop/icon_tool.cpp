@@ -1,0 +1,26 @@
+// numblaze-icon: writes the game's icon (the engine's die sprite on the game's blue) as a PNG,
+// for the desktop file. Usage: numblaze-icon FILE.png [SIZE]
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "backends/sdl/icon.h"
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: %s FILE.png [SIZE]\n", argv[0]);
+        return 2;
+    }
+    const int size = argc == 3 ? std::atoi(argv[2]) : 256;
+    if (size < 16 || size > 1024) {
+        std::fprintf(stderr, "%s: SIZE must be from 16 to 1024\n", argv[0]);
+        return 2;
+    }
+    const nb::sdl::Image8 icon = nb::sdl::renderIcon(size);
+    std::string error;
+    if (icon.rgba.empty() || !nb::sdl::writePng(argv[1], icon, error)) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], error.empty() ? "cannot draw the icon" : error.c_str());
+        return 1;
+    }
+    return 0;
+}
