@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <memory>
 
+#include <unistd.h>
+
 #include "backends/sdl/overlays.h"
 #include "backends/sdl/png.h"
 #include "backends/sdl/sdl_painter.h"
@@ -278,11 +280,12 @@ TEST_F(Picture, TheSheetDimsTheMenuAndShowsItsControls) {
         ink += luma(shared, x, copy.y + copy.h / 2) < 80;
     EXPECT_GT(ink, 10);
     std::string error;
-    const auto out = std::filesystem::temp_directory_path() / "numblaze-share-sheet.png";
+    const auto out = std::filesystem::temp_directory_path() / ("numblaze-share-sheet-" + std::to_string(::getpid()) + ".png");
     EXPECT_TRUE(writePng(out.string(), shared, error)) << error;
     Image8 back;
     ASSERT_TRUE(readPng(out.string(), back, error)) << error;
     EXPECT_EQ(back.rgba, shared.rgba);
+    if (!HasFailure()) std::filesystem::remove(out);
 }
 
 }  // namespace
