@@ -134,7 +134,7 @@ private:
     int runWindow();
     int runScreenshot();
     int runScript(Engine*& engine);
-    void handle(const SDL_Event& e);
+    bool handle(const SDL_Event& e);  // true when the game or an overlay took it
     void handleKey(const SDL_KeyboardEvent& k);
     void pointer(Vec2 ref);
     void setHidden(bool hidden);
@@ -325,25 +325,25 @@ void Session::setFocused(bool focused) {
     setHidden(hidden_);
 }
 
-void Session::handle(const SDL_Event& ev) {
+bool Session::handle(const SDL_Event& ev) {
     switch (ev.type) {
-        case SDL_QUIT: quit_ = true; break;
+        case SDL_QUIT: quit_ = true; return true;
         case SDL_MOUSEBUTTONDOWN:
             // Touch screens also send mouse events; their own finger events count instead.
-            if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
-                pointer(window_.viewport().windowToRef(float(ev.button.x), float(ev.button.y)));
-            break;
+            if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) return false;
+            pointer(window_.viewport().windowToRef(float(ev.button.x), float(ev.button.y)));
+            return true;
         case SDL_FINGERDOWN:
             pointer(window_.viewport().touchToRef(ev.tfinger.x, ev.tfinger.y));
-            break;
-        case SDL_KEYDOWN: handleKey(ev.key); break;
+            return true;
+        case SDL_KEYDOWN: handleKey(ev.key); return true;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             if (painter_) painter_->resetDevice();
             dirty_ = true;
-            break;
+            return true;
         case SDL_WINDOWEVENT:
-            if (ev.window.windowID != window_.id()) break;
+            if (ev.window.windowID != window_.id()) return false;
             switch (ev.window.event) {
                 case SDL_WINDOWEVENT_SHOWN:
                     if (options_.reportTiming && !shownReported_) {
@@ -367,10 +367,10 @@ void Session::handle(const SDL_Event& ev) {
                     dirty_ = true;
                     break;
                 case SDL_WINDOWEVENT_EXPOSED: dirty_ = true; break;
-                default: break;
+                default: return false;
             }
-            break;
-        default: break;
+            return true;
+        default: return false;  // mouse motion and the like: no frame for them
     }
 }
 
@@ -490,23 +490,31 @@ int Session::runWindow() {
     bool busy = true;
     bool audioOpened = false;
     while (!quit_) {
-        int timeoutMs;
+        // Until the next frame is due: while something moves, one display refresh after the
+        // last frame (input waits for it); while nothing does, until input that the game takes,
+        // the ad service's next change, or a slow heartbeat for game code that counts time
+        // without showing it.
+        double deadline;
         if (hidden_) {
-            timeoutMs = 1000;
+            deadline = seconds() + 1.0;
         } else if (busy) {
-            timeoutMs = int(std::floor((frameStart + period - seconds()) * 1000));
+            deadline = frameStart + period;
         } else {
-            // Nothing moves: sleep until input, or until the ad service or a heartbeat (for
-            // game code that counts time without showing it) wants a frame.
             double wait = 0.25;
             if (auto w = ads_.wakeIn()) wait = std::min(wait, *w);
-            timeoutMs = int(std::ceil(wait * 1000));
+            deadline = seconds() + wait;
         }
-        SDL_Event ev;
-        const bool got = timeoutMs > 0 ? SDL_WaitEventTimeout(&ev, timeoutMs) != 0 : SDL_PollEvent(&ev) != 0;
-        if (got) {
-            handle(ev);
-            while (!quit_ && SDL_PollEvent(&ev)) handle(ev);
+        bool input = false;
+        const bool wasHidden = hidden_;
+        for (;;) {
+            const int timeoutMs = int(std::ceil((deadline - seconds()) * 1000));
+            SDL_Event ev;
+            const bool got = timeoutMs > 0 ? SDL_WaitEventTimeout(&ev, timeoutMs) != 0 : SDL_PollEvent(&ev) != 0;
+            if (got) {
+                input = handle(ev) || input;
+                while (!quit_ && SDL_PollEvent(&ev)) input = handle(ev) || input;
+            }
+            if (quit_ || timeoutMs <= 0 || hidden_ != wasHidden || (input && !busy && !hidden_)) break;
         }
         if (quit_) break;
         const double now = seconds();
