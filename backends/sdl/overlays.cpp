@@ -110,8 +110,11 @@ void addRing(DrawList& list, const RefRect& r, float radius, float t, Color c) {
 // ---------------------------------------------------------------------------------------------
 const std::vector<RefRect>& MuteButton::spots() {
     // Above the banner band (which starts at 1180) in the bottom-left corner; then the top-left
-    // corner (the score bar lives top right).
-    static const std::vector<RefRect> s{{8, 1112, kSize, kSize}, {8, 8, kSize, kSize}};
+    // corner, then the right-hand ones (the score bar lives top right, so that one comes last).
+    static const std::vector<RefRect> s{{8, 1112, kSize, kSize},
+                                        {8, 8, kSize, kSize},
+                                        {kRefWidth - 8 - kSize, 1112, kSize, kSize},
+                                        {kRefWidth - 8 - kSize, 8, kSize, kSize}};
     return s;
 }
 

@@ -34,7 +34,8 @@ void addRing(DrawList& list, const RefRect& r, float radius, float thickness, Co
 class MuteButton {
 public:
     static constexpr float kSize = 56;
-    static const std::vector<RefRect>& spots();  // bottom left above the banner band, then top left
+    // Bottom left above the banner band, top left, bottom right, top right.
+    static const std::vector<RefRect>& spots();
 
     bool muted() const { return muted_; }
     void setMuted(bool m) { muted_ = m; }

@@ -140,9 +140,15 @@ TEST(MuteButton, TakesTheFirstCornerFreeOfTheScenesInputs) {
     // A button in that corner (the menu's links) sends it to the top left...
     EXPECT_TRUE(m.place({{28, 1076, 200, 84}}));
     EXPECT_EQ(m.rect().y, topLeft.y);
+    // ...and with the top left taken too (a menu button), to the bottom right.
+    EXPECT_TRUE(m.place({{28, 1076, 200, 84}, {20, 26, 170, 76}}));
+    EXPECT_EQ(m.rect().x, MuteButton::spots()[2].x);
+    EXPECT_EQ(m.rect().y, bottomLeft.y);
+    EXPECT_LE(m.rect().x + m.rect().w, 712);
     // ...and back when the corner is free again.
     EXPECT_TRUE(m.place({}));
     EXPECT_EQ(m.rect().y, bottomLeft.y);
+    EXPECT_EQ(m.rect().x, bottomLeft.x);
     // With every corner taken it stays in the first.
     m.place({{0, 0, 720, 1280}});
     EXPECT_EQ(m.rect().y, bottomLeft.y);
