@@ -264,7 +264,9 @@ void Session::handleKey(const SDL_KeyboardEvent& k) {
     Engine& e = *engine_;
 
     if (key == SDLK_ESCAPE && !repeat) {
+        // The backend's own sheet and notice close first, as a phone's back key closes dialogs.
         if (sheet_.isOpen()) sheet_.close();
+        else if (banner_.visible()) banner_.dismiss();
         else if (!options_.android) return;  // on the desktop Escape is nothing
         else if (!ads_.handleBack()) e.pressBack();
         return;
