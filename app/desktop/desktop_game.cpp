@@ -1,7 +1,6 @@
 #include "app/desktop/desktop_game.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +27,7 @@
 #include "backends/sdl/sdl_painter.h"
 #include "backends/sdl/sdl_window.h"
 #include "backends/sdl/share_bridge.h"
+#include "backends/sdl/ttf.h"
 #include "engine/engine.h"
 #include "harness/harness.h"
 #include "scenes/registry.h"
@@ -219,14 +219,7 @@ int Session::run() {
                      names.empty() ? "none" : names.c_str());
         return options_.scene ? kExitBadConfig : kExitFailed;
     }
-    if (TTF_Init() != 0) {
-        std::fprintf(stderr, "numblaze: cannot start the font renderer: %s\n", TTF_GetError());
-        return kExitFailed;
-    }
-    const int code = options_.screenshot ? runScreenshot() : runWindow();
-    painter_.reset();
-    TTF_Quit();
-    return code;
+    return options_.screenshot ? runScreenshot() : runWindow();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -474,6 +467,7 @@ int Session::runWindow() {
         SDL_Quit();
         return kExitFailed;
     }
+    window_.show();
     if (Image8 icon = renderIcon(64); !icon.rgba.empty()) {
         if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.w, icon.h, 32,
                                                                 icon.w * 4, SDL_PIXELFORMAT_RGBA32)) {
@@ -481,7 +475,6 @@ int Session::runWindow() {
             SDL_FreeSurface(s);
         }
     }
-    window_.show();
     painter_ = std::make_unique<SdlPainter>(window_.renderer());
     openStore();
     makeEngine(window_.viewport().outputW, window_.viewport().outputH);
@@ -559,6 +552,7 @@ int Session::runWindow() {
     engine_.reset();
     audio_.close();
     painter_.reset();
+    ttf::unload();
     window_.close();
     SDL_Quit();
     return kExitOk;
@@ -658,6 +652,7 @@ int Session::runScreenshot() {
     engine_.reset();
     runner_.reset();
     painter_.reset();
+    ttf::unload();
     window_.close();
     SDL_Quit();
     return code;

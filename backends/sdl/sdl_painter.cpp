@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "backends/sdl/fonts.h"
+#include "backends/sdl/ttf.h"
 
 namespace nb::sdl {
 
@@ -21,17 +22,23 @@ TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 TextCache::~TextCache() {
     clear();
-    for (auto& [_, f] : fonts_) TTF_CloseFont(f);
+    for (auto& [_, f] : fonts_) ttf::closeFont(f);
 }
 
 TTF_Font* TextCache::font(int pixelSize, bool bold) {
     auto key = std::make_pair(pixelSize, bold);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     const FontData d = bold ? fontBold() : fontRegular();
+    std::string error;
+    if (!ttf::load(error)) {
+        if (!warned_) std::fprintf(stderr, "numblaze: no text: %s\n", error.c_str());
+        warned_ = true;
+        return nullptr;  // not remembered: a later call may find the library
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(d.data, int(d.size));
-    TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
-    if (!f) std::fprintf(stderr, "numblaze: cannot open the built-in font: %s\n", TTF_GetError());
-    else TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    TTF_Font* f = rw ? ttf::openFont(rw, pixelSize) : nullptr;
+    if (!f) std::fprintf(stderr, "numblaze: cannot open the built-in font: %s\n", SDL_GetError());
+    else ttf::setHinting(f, TTF_HINTING_LIGHT);
     fonts_[key] = f;
     return f;
 }
@@ -46,11 +53,11 @@ const TextCache::Entry* TextCache::get(const std::string& text, int pixelSize, b
     }
     TTF_Font* f = font(pixelSize, bold);
     if (!f) return nullptr;
-    TTF_SetFontWrappedAlign(f, align == Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                               : align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                       : TTF_WRAPPED_ALIGN_CENTER);
+    ttf::setWrappedAlign(f, align == Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                            : align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                    : TTF_WRAPPED_ALIGN_CENTER);
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, Uint32(std::max(wrapPx, 0)));
+    SDL_Surface* s = ttf::renderWrapped(f, text.c_str(), white, Uint32(std::max(wrapPx, 0)));
     if (!s) return nullptr;
     Entry e;
     e.texture = SDL_CreateTextureFromSurface(renderer_, s);

@@ -48,6 +48,7 @@ private:
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::uint64_t frame_ = 0;
     int renders_ = 0;
+    bool warned_ = false;
 };
 
 // White discs with soft edges, one texture per pixel diameter, tinted when drawn. Circles

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "backends/sdl/png.h"
 #include "backends/sdl/sdl_painter.h"
 #include "backends/sdl/share_bridge.h"
+#include "backends/sdl/ttf.h"
 #include "harness/harness.h"
 #include "scenes/registry.h"
 
@@ -228,8 +228,11 @@ TEST(DesktopBridge, CallsItCannotDoAreIgnoredQuietly) {
 
 class Picture : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_EQ(TTF_Init(), 0); }
-    static void TearDownTestSuite() { TTF_Quit(); }
+    static void SetUpTestSuite() {
+        std::string error;
+        ASSERT_TRUE(ttf::load(error)) << error;
+    }
+    static void TearDownTestSuite() { ttf::unload(); }
 
     // The list drawn at 450 x 800 by the backend's painter on a software surface.
     static Image8 draw(const DrawList& list) {
