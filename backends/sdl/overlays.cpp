@@ -46,67 +46,6 @@ int estimateLines(const std::string& text, float width, float size) {
 
 }  // namespace
 
-void addRect(DrawList& list, const RefRect& r, Color c, float radius) {
-    DrawCmd d;
-    d.kind = DrawCmd::Kind::Rect;
-    d.x = r.x;
-    d.y = r.y;
-    d.w = r.w;
-    d.h = r.h;
-    d.radius = std::min(radius, std::min(r.w, r.h) / 2);
-    d.color = c;
-    list.push_back(std::move(d));
-}
-
-void addCircle(DrawList& list, Vec2 c, float radius, Color color) {
-    DrawCmd d;
-    d.kind = DrawCmd::Kind::Circle;
-    d.x = c.x - radius;
-    d.y = c.y - radius;
-    d.w = d.h = radius * 2;
-    d.color = color;
-    list.push_back(std::move(d));
-}
-
-void addText(DrawList& list, const RefRect& r, std::string text, float size, Color c, bool bold,
-             Align align) {
-    DrawCmd d;
-    d.kind = DrawCmd::Kind::Text;
-    d.x = r.x;
-    d.y = r.y;
-    d.w = r.w;
-    d.h = r.h;
-    d.text = std::move(text);
-    d.fontSize = size;
-    d.color = c;
-    d.bold = bold;
-    d.align = align;
-    list.push_back(std::move(d));
-}
-
-void addRing(DrawList& list, const RefRect& r, float radius, float t, Color c) {
-    radius = std::clamp(radius, t, std::min(r.w, r.h) / 2);
-    // Straight sides, then each corner as a run of dots along its arc.
-    addRect(list, {r.x + radius, r.y, r.w - 2 * radius, t}, c);
-    addRect(list, {r.x + radius, r.y + r.h - t, r.w - 2 * radius, t}, c);
-    addRect(list, {r.x, r.y + radius, t, r.h - 2 * radius}, c);
-    addRect(list, {r.x + r.w - t, r.y + radius, t, r.h - 2 * radius}, c);
-    const float mid = radius - t / 2;
-    const int dots = std::max(4, int(std::ceil(mid * kPi / 2 / (t / 3))));
-    const Vec2 centers[4] = {{r.x + r.w - radius, r.y + radius},
-                             {r.x + r.w - radius, r.y + r.h - radius},
-                             {r.x + radius, r.y + r.h - radius},
-                             {r.x + radius, r.y + radius}};
-    for (int k = 0; k < 4; ++k) {
-        const float from = -kPi / 2 + k * kPi / 2;
-        for (int i = 0; i <= dots; ++i) {
-            const float a = from + (kPi / 2) * float(i) / float(dots);
-            addCircle(list, {centers[k].x + std::cos(a) * mid, centers[k].y + std::sin(a) * mid},
-                      t / 2, c);
-        }
-    }
-}
-
 // ---------------------------------------------------------------------------------------------
 const std::vector<RefRect>& MuteButton::spots() {
     // Above the banner band (which starts at 1180) in the bottom-left corner; then the top-left
@@ -195,54 +134,30 @@ void NoticeBanner::append(DrawList& list) const {
 }
 
 // ---------------------------------------------------------------------------------------------
-std::string ShareSheet::clipboardText(const ShareRequest& r) {
-    std::string s = r.subject;
-    if (!s.empty() && s.back() != '\n') s += '\n';
-    return s + r.text;
-}
-
-void ShareSheet::open(const ShareRequest& request) {
-    request_ = request;
-    status_.clear();
-    focus_ = Control::Copy;
-}
-
-void ShareSheet::close() {
-    request_.reset();
-    status_.clear();
-}
+ShareSheet::ShareSheet(Clipboard clipboard)
+    : clipboard_(std::move(clipboard)),
+      model_({sheetRect(), copyRect(), closeRect()},
+             [this](const std::string& text) { model_.copyFinished(clipboard_ && clipboard_(text)); }) {}
 
 bool ShareSheet::copy() {
-    if (!request_) return false;
-    const bool ok = clipboard_ && clipboard_(clipboardText(*request_));
-    if (ok) {
-        ++copies_;
-        status_ = "Copied. Paste it anywhere to invite a friend.";
-    } else {
-        status_ = "The clipboard could not be reached.";
+    if (!isOpen()) return false;
+    model_.press(Control::Copy);
+    return model_.status() == backend::ShareSheetModel::Status::Copied;
+}
+
+const std::string& ShareSheet::status() const {
+    static const std::string none, copied = "Copied. Paste it anywhere to invite a friend.",
+                                   failed = "The clipboard could not be reached.";
+    switch (model_.status()) {
+        case backend::ShareSheetModel::Status::Copied: return copied;
+        case backend::ShareSheetModel::Status::Failed: return failed;
+        default: return none;
     }
-    return ok;
-}
-
-RefRect ShareSheet::sheetRect() const { return {24, 628, 672, 532}; }
-RefRect ShareSheet::copyRect() const { return {56, 948, 608, 84}; }
-RefRect ShareSheet::closeRect() const { return {56, 1080, 608, 60}; }
-
-void ShareSheet::handlePointer(Vec2 p) {
-    if (!request_) return;
-    if (copyRect().contains(p)) press(Control::Copy);
-    else if (closeRect().contains(p) || !sheetRect().contains(p)) press(Control::Close);
-}
-
-void ShareSheet::press(Control c) {
-    focus_ = c;
-    if (c == Control::Copy) copy();
-    else close();
 }
 
 void ShareSheet::append(DrawList& list, bool showFocus) const {
-    if (!request_) return;
-    const ShareRequest& r = *request_;
+    if (!isOpen()) return;
+    const ShareRequest& r = model_.request();
     addRect(list, {0, 0, kRefWidth, kRefHeight}, kShade);
     const RefRect s = sheetRect();
     addRect(list, {s.x, s.y + 8, s.w, s.h}, Color::rgb(0x05081a, 0.45f), 32);
@@ -260,13 +175,14 @@ void ShareSheet::append(DrawList& list, bool showFocus) const {
     const RefRect c = copyRect();
     addRect(list, c, kAmber, 24);
     addText(list, c, "Copy invitation and link", 30, kInk, true);
-    if (!status_.empty())
-        addText(list, {s.x, 1036, s.w, 40}, status_, 24, copies_ > 0 ? kMint : kCoral);
+    if (!status().empty())
+        addText(list, {s.x, 1036, s.w, 40}, status(), 24,
+                model_.status() == backend::ShareSheetModel::Status::Copied ? kMint : kCoral);
     const RefRect x = closeRect();
     addRect(list, x, kQuiet, 22);
     addText(list, x, "Close", 28, kPaper, true);
     if (showFocus) {
-        const RefRect f = focus_ == Control::Copy ? c : x;
+        const RefRect f = focus() == Control::Copy ? c : x;
         addRing(list, {f.x - 8, f.y - 8, f.w + 16, f.h + 16}, 30, 4, kPaper);
     }
 }

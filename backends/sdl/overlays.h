@@ -7,27 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "backends/common/overlay.h"
+#include "backends/common/share_sheet.h"
 #include "backends/sdl/share_bridge.h"
 #include "engine/draw_list.h"
 
 namespace nb::sdl {
 
-struct RefRect {
-    float x = 0, y = 0, w = 0, h = 0;
-    bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
-    Vec2 center() const { return {x + w / 2, y + h / 2}; }
-    bool overlaps(const RefRect& o) const {
-        return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
-    }
-};
-
-// Appending commands to a list.
-void addRect(DrawList& list, const RefRect& r, Color c, float radius = 0);
-void addCircle(DrawList& list, Vec2 center, float radius, Color c);
-void addText(DrawList& list, const RefRect& r, std::string text, float size, Color c,
-             bool bold = false, Align align = Align::Center);
-// A ring `thickness` wide just outside `r` (its corners rounded by `radius`).
-void addRing(DrawList& list, const RefRect& r, float radius, float thickness, Color c);
+using backend::addCircle;
+using backend::addRect;
+using backend::addRing;
+using backend::addText;
+using backend::RefRect;
 
 // The speaker button. Its place is the first of its spots that covers none of the scene's
 // inputs, so it never sits on a game button.
@@ -65,42 +56,42 @@ private:
     std::vector<std::string> queue_;
 };
 
-// The desktop's stand-in for the phone's share sheet.
+// The desktop's stand-in for the phone's share sheet: its look, over the shared model. The
+// copy button writes the clipboard at once.
 class ShareSheet {
 public:
     using Clipboard = std::function<bool(const std::string&)>;
-    explicit ShareSheet(Clipboard clipboard) : clipboard_(std::move(clipboard)) {}
+    explicit ShareSheet(Clipboard clipboard);
+    ShareSheet(const ShareSheet&) = delete;  // the model reports copies to this one
+    ShareSheet& operator=(const ShareSheet&) = delete;
 
-    void open(const ShareRequest& request);
-    bool isOpen() const { return request_.has_value(); }
-    void close();
-    const ShareRequest* request() const { return request_ ? &*request_ : nullptr; }
+    void open(const ShareRequest& request) { model_.open(request); }
+    bool isOpen() const { return model_.isOpen(); }
+    void close() { model_.close(); }
+    const ShareRequest* request() const { return isOpen() ? &model_.request() : nullptr; }
     // What "Copy invitation and link" puts on the clipboard: the invitation, then the link.
-    static std::string clipboardText(const ShareRequest& r);
+    static std::string clipboardText(const ShareRequest& r) { return r.combined(); }
 
-    enum class Control { Copy, Close };
+    using Control = backend::ShareSheetModel::Control;
     bool copy();  // true when the clipboard took it
     // The confirmation line after a copy ("" before).
-    const std::string& status() const { return status_; }
-    int copies() const { return copies_; }
+    const std::string& status() const;
+    int copies() const { return model_.copies(); }
 
-    RefRect sheetRect() const;
-    RefRect copyRect() const;
-    RefRect closeRect() const;
+    static RefRect sheetRect() { return {24, 628, 672, 532}; }
+    static RefRect copyRect() { return {56, 948, 608, 84}; }
+    static RefRect closeRect() { return {56, 1080, 608, 60}; }
     // Taps while open: always consumed. A tap outside the sheet closes it.
-    void handlePointer(Vec2 ref);
-    void press(Control c);
+    void handlePointer(Vec2 ref) { model_.handlePointer(ref); }
+    void press(Control c) { model_.press(c); }
     // Keyboard focus inside the sheet.
-    Control focus() const { return focus_; }
-    void moveFocus() { focus_ = focus_ == Control::Copy ? Control::Close : Control::Copy; }
+    Control focus() const { return model_.focus(); }
+    void moveFocus() { model_.moveFocus(); }
     void append(DrawList& list, bool showFocus) const;
 
 private:
     Clipboard clipboard_;
-    std::optional<ShareRequest> request_;
-    std::string status_;
-    int copies_ = 0;
-    Control focus_ = Control::Copy;
+    backend::ShareSheetModel model_;
 };
 
 }  // namespace nb::sdl

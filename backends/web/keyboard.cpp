@@ -1,196 +1,33 @@
 #include "backends/web/keyboard.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
 #include "scenes/style.h"
 
 namespace nb::web {
 
-RefRect referenceRect(const Engine& engine, const GameObject& o) {
-    Vec2 c{o.position().x, o.position().y};
-    Vec2 s = o.size();
-    if (o.space() == Space::World) {
-        c = engine.toReference(o.position());
-        const float ppu = engine.pixelsPerWorldUnit();
-        s = {s.x * ppu * o.localScale().x, s.y * ppu * o.localScale().y};
-    }
-    s = {std::fabs(s.x), std::fabs(s.y)};
-    return {c.x - s.x / 2, c.y - s.y / 2, s.x, s.y};
-}
+KeyboardPlay::KeyboardPlay()
+    : focus_({.forget = backend::FocusOptions::Forget::OnNewScene, .ring = style::kPaper}) {}
 
-std::vector<Focusable> focusables(const Engine& engine) {
-    std::vector<Focusable> out;
-    for (GameObject* o : engine.sceneObjects()) {
-        auto* b = o->get<Button>();
-        if (!b || !b->interactable || !o->activeInHierarchy()) continue;
-        const RefRect r = referenceRect(engine, *o);
-        if (r.w <= 0 || r.h <= 0) continue;
-        if (engine.hitTest(r.center()) != o) continue;  // covered: a pointer could not press it
-        const Image* img = o->get<Image>();
-        out.push_back({o->name(), r, img && img->shape == Shape::Rounded ? img->radius : 0});
-    }
-    // Reading order: rows top to bottom, then left to right. Rows are found first so that the
-    // order is a strict one whatever the layout.
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Focusable& a, const Focusable& b) { return a.rect.center().y < b.rect.center().y; });
-    std::vector<int> row(out.size(), 0);
-    for (std::size_t i = 1, r = 0, start = 0; i < out.size(); ++i) {
-        if (out[i].rect.center().y - out[start].rect.center().y > 12) {
-            ++r;
-            start = i;
-        }
-        row[i] = int(r);
-    }
-    std::vector<std::size_t> idx(out.size());
-    for (std::size_t i = 0; i < idx.size(); ++i) idx[i] = i;
-    std::stable_sort(idx.begin(), idx.end(), [&](std::size_t a, std::size_t b) {
-        if (row[a] != row[b]) return row[a] < row[b];
-        return out[a].rect.center().x < out[b].rect.center().x;
-    });
-    std::vector<Focusable> sorted;
-    sorted.reserve(out.size());
-    for (std::size_t i : idx) sorted.push_back(std::move(out[i]));
-    return sorted;
-}
-
-namespace {
-
-struct AnswerInput {
-    GameObject* object = nullptr;
-    bool tap = false;    // an enabled tap target
-    bool click = false;  // an interactable button
-};
-
-AnswerInput answerInput(Engine& engine, std::string_view name) {
-    AnswerInput a;
-    a.object = engine.find(name);
-    if (!a.object || !a.object->activeInHierarchy()) return {};
-    auto* t = a.object->get<TapTarget>();
-    auto* b = a.object->get<Button>();
-    a.tap = t && t->enabled;
-    a.click = b && b->interactable;
-    return a;
-}
-
-}  // namespace
-
-bool answer(Engine& engine, Side side) {
-    const AnswerInput r = answerInput(engine, "Right"), w = answerInput(engine, "Wrong");
-    if (!r.object || !w.object) return false;
-    const bool rightIsLeft = referenceRect(engine, *r.object).center().x <=
-                             referenceRect(engine, *w.object).center().x;
-    const AnswerInput& chosen = (side == Side::Left) == rightIsLeft ? r : w;
-    // The same paths a player's tap takes: the tap target, else the button.
-    if (chosen.tap)
-        engine.tap(chosen.object->name());
-    else if (chosen.click)
-        engine.click(chosen.object->name());
-    else
-        return false;
-    return true;
-}
-
-void KeyboardPlay::refresh(const Engine& engine) {
-    if (engine.sceneName() != scene_) {
-        scene_ = engine.sceneName();
-        focused_.reset();
-        return;
-    }
-    if (!focused_) return;
-    const auto list = focusables(engine);
-    if (std::none_of(list.begin(), list.end(), [&](const Focusable& f) { return f.name == *focused_; }))
-        focused_.reset();
-}
-
-void KeyboardPlay::move(const Engine& engine, Move m) {
-    refresh(engine);
-    const auto list = focusables(engine);
-    if (list.empty()) {
-        focused_.reset();
-        return;
-    }
-    auto current = std::find_if(list.begin(), list.end(),
-                                [&](const Focusable& f) { return focused_ && f.name == *focused_; });
-    if (current == list.end() || !visible_) {
-        // The first key shows where the focus is before it moves anything.
-        focused_ = current == list.end() ? list.front().name : current->name;
-        visible_ = true;
-        return;
-    }
-    const std::size_t i = std::size_t(current - list.begin());
-    if (m == Move::Next) {
-        focused_ = list[(i + 1) % list.size()].name;
-        return;
-    }
-    if (m == Move::Previous) {
-        focused_ = list[(i + list.size() - 1) % list.size()].name;
-        return;
-    }
-    // Arrows: the nearest button in that direction, favouring ones in line with this one.
-    const Vec2 c = current->rect.center();
-    const Vec2 dir = m == Move::Up     ? Vec2{0, -1}
-                     : m == Move::Down ? Vec2{0, 1}
-                     : m == Move::Left ? Vec2{-1, 0}
-                                       : Vec2{1, 0};
-    float best = std::numeric_limits<float>::max();
-    const Focusable* pick = nullptr;
-    for (const Focusable& f : list) {
-        if (&f == &*current) continue;
-        const Vec2 d{f.rect.center().x - c.x, f.rect.center().y - c.y};
-        const float along = d.x * dir.x + d.y * dir.y;
-        if (along <= 1) continue;
-        const float score = along + 2 * std::fabs(d.x * dir.y - d.y * dir.x);
-        if (score < best) {
-            best = score;
-            pick = &f;
-        }
-    }
-    if (pick) focused_ = pick->name;
-}
-
-bool KeyboardPlay::press(Engine& engine) {
-    refresh(engine);
-    if (!focused_ || !visible_) {
-        move(engine, Move::Next);
-        return focused_.has_value();
-    }
-    engine.click(*focused_);
-    return true;
+bool KeyboardPlay::moved(const Engine& engine, backend::Move m) {
+    focus_.move(engine, m);
+    return focus_.focused().has_value();
 }
 
 bool KeyboardPlay::key(Engine& engine, Key k) {
+    using backend::Move;
     switch (k) {
-        case Key::Left:
-            if (answer(engine, Side::Left)) return true;
-            move(engine, Move::Left);
-            return focused_.has_value();
-        case Key::Right:
-            if (answer(engine, Side::Right)) return true;
-            move(engine, Move::Right);
-            return focused_.has_value();
+        case Key::Left: return answer(engine, Side::Left) || moved(engine, Move::Left);
+        case Key::Right: return answer(engine, Side::Right) || moved(engine, Move::Right);
         case Key::One: return answer(engine, Side::Left);
         case Key::Two: return answer(engine, Side::Right);
-        case Key::Up: move(engine, Move::Up); return focused_.has_value();
-        case Key::Down: move(engine, Move::Down); return focused_.has_value();
-        case Key::Tab: move(engine, Move::Next); return focused_.has_value();
-        case Key::BackTab: move(engine, Move::Previous); return focused_.has_value();
+        case Key::Up: return moved(engine, Move::Up);
+        case Key::Down: return moved(engine, Move::Down);
+        case Key::Tab: return moved(engine, Move::Next);
+        case Key::BackTab: return moved(engine, Move::Previous);
         case Key::Enter:
-        case Key::Space: return press(engine);
+        case Key::Space: return focus_.press(engine) || focus_.focused().has_value();
         case Key::Escape: return false;
     }
     return false;
-}
-
-void KeyboardPlay::appendRing(const Engine& engine, DrawList& list) const {
-    if (!visible() || engine.sceneName() != scene_) return;
-    for (const Focusable& f : focusables(engine)) {
-        if (f.name != *focused_) continue;
-        constexpr float gap = 7, t = 5;
-        addRing(list, f.rect.grown(gap + t), f.radius + gap + t, t, style::kPaper);
-        return;
-    }
 }
 
 }  // namespace nb::web

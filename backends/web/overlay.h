@@ -1,24 +1,14 @@
 #pragma once
-// Small helpers for what the browser backend draws over the game (focus ring, share sheet):
-// plain draw commands in reference space, so they go through the same painter.
-#include <string>
-
-#include "engine/draw_list.h"
+// What the browser backend draws over the game (focus ring, share sheet) uses the shared draw
+// commands, so it goes through the same painter as the scene.
+#include "backends/common/overlay.h"
 
 namespace nb::web {
 
-struct RefRect {
-    float x = 0, y = 0, w = 0, h = 0;
-    Vec2 center() const { return {x + w / 2, y + h / 2}; }
-    bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
-    RefRect grown(float by) const { return {x - by, y - by, w + 2 * by, h + 2 * by}; }
-};
-
-void addRect(DrawList& list, const RefRect& r, Color c, float radius = 0);
-void addCircle(DrawList& list, Vec2 centre, float radius, Color c);
-void addText(DrawList& list, const RefRect& r, std::string text, float size, Color c,
-             bool bold = false, Align align = Align::Center);
-// A ring of thickness `t` just inside `r`, with rounded corners of `radius`.
-void addRing(DrawList& list, const RefRect& r, float radius, float t, Color c);
+using backend::addCircle;
+using backend::addRect;
+using backend::addRing;
+using backend::addText;
+using backend::RefRect;
 
 }  // namespace nb::web

@@ -5,30 +5,32 @@
 #include <functional>
 #include <string>
 
+#include "backends/common/share_sheet.h"
 #include "backends/web/keyboard.h"
 #include "backends/web/overlay.h"
 #include "backends/web/share_bridge.h"
 
 namespace nb::web {
 
+// Its look, over the shared model.
 class ShareSheet {
 public:
     // Starts copying the text; the page reports the outcome through copyFinished.
-    using Copy = std::function<void(const std::string& text)>;
-    explicit ShareSheet(Copy copy) : copy_(std::move(copy)) {}
+    using Copy = backend::ShareSheetModel::Copy;
+    explicit ShareSheet(Copy copy);
 
-    enum class Status { Idle, Copying, Copied, Failed };
+    using Status = backend::ShareSheetModel::Status;
 
     // Opening from a key shows the focus ring on the copy button at once.
-    void open(const ShareRequest& request, bool fromKeyboard);
-    void close();
-    bool isOpen() const { return open_; }
-    Status status() const { return status_; }
-    const ShareRequest& request() const { return request_; }
-    void copyFinished(bool ok);
+    void open(const ShareRequest& request, bool fromKeyboard) { model_.open(request, fromKeyboard); }
+    void close() { model_.close(); }
+    bool isOpen() const { return model_.isOpen(); }
+    Status status() const { return model_.status(); }
+    const ShareRequest& request() const { return model_.request(); }
+    void copyFinished(bool ok) { model_.copyFinished(ok); }
 
     // True when the sheet took the tap (every tap while it is open).
-    bool handlePointer(Vec2 ref);
+    bool handlePointer(Vec2 ref) { return model_.handlePointer(ref); }
     bool handleKey(Key k);
     void appendOverlay(DrawList& list) const;
 
@@ -36,19 +38,12 @@ public:
     static constexpr const char* kCopied = "Copied. Paste it into a message to share the game.";
     static constexpr const char* kCopyFailed =
         "This browser did not allow copying. The invitation and link are shown above.";
-    static RefRect sheetRect();
-    static RefRect copyRect();
-    static RefRect closeRect();
+    static RefRect sheetRect() { return {40, 640, 640, 560}; }
+    static RefRect copyRect() { return {80, 980, 560, 96}; }
+    static RefRect closeRect() { return {560, 660, 100, 72}; }
 
 private:
-    void press(int button);
-
-    Copy copy_;
-    ShareRequest request_;
-    bool open_ = false;
-    Status status_ = Status::Idle;
-    int focus_ = 0;  // 0: copy, 1: close
-    bool ring_ = false;
+    backend::ShareSheetModel model_;
 };
 
 }  // namespace nb::web

@@ -1,9 +1,9 @@
-#include "backends/web/overlay.h"
+#include "backends/common/overlay.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace nb::web {
+namespace nb::backend {
 
 void addRect(DrawList& list, const RefRect& r, Color c, float radius) {
     if (r.w <= 0 || r.h <= 0) return;
@@ -47,11 +47,11 @@ void addText(DrawList& list, const RefRect& r, std::string text, float size, Col
 void addRing(DrawList& list, const RefRect& r, float radius, float t, Color c) {
     constexpr float kPi = 3.14159265f;
     radius = std::clamp(radius, t, std::min(r.w, r.h) / 2);
+    // Straight sides, then each corner as a run of overlapping dots along its arc.
     addRect(list, {r.x + radius, r.y, r.w - 2 * radius, t}, c);
     addRect(list, {r.x + radius, r.y + r.h - t, r.w - 2 * radius, t}, c);
     addRect(list, {r.x, r.y + radius, t, r.h - 2 * radius}, c);
     addRect(list, {r.x + r.w - t, r.y + radius, t, r.h - 2 * radius}, c);
-    // Each corner as a run of overlapping dots along its arc.
     const float mid = radius - t / 2;
     const int dots = std::max(4, int(std::ceil(mid * kPi / 2 / (t / 3))));
     const Vec2 centres[4] = {{r.x + r.w - radius, r.y + radius},
@@ -67,4 +67,4 @@ void addRing(DrawList& list, const RefRect& r, float radius, float t, Color c) {
     }
 }
 
-}  // namespace nb::web
+}  // namespace nb::backend

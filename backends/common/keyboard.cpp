@@ -1,10 +1,10 @@
-#include "backends/sdl/keyboard_nav.h"
+#include "backends/common/keyboard.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-namespace nb::sdl {
+namespace nb::backend {
 
 RefRect referenceRect(const Engine& engine, const GameObject& o) {
     Vec2 c{o.position().x, o.position().y};
@@ -14,6 +14,7 @@ RefRect referenceRect(const Engine& engine, const GameObject& o) {
         const float ppu = engine.pixelsPerWorldUnit();
         s = {s.x * ppu * o.localScale().x, s.y * ppu * o.localScale().y};
     }
+    s = {std::fabs(s.x), std::fabs(s.y)};  // a mirrored object covers the same place
     return {c.x - s.x / 2, c.y - s.y / 2, s.x, s.y};
 }
 
@@ -24,18 +25,31 @@ std::vector<Focusable> focusables(const Engine& engine) {
         if (!b || !b->interactable || !o->activeInHierarchy()) continue;
         const RefRect r = referenceRect(engine, *o);
         if (r.w <= 0 || r.h <= 0) continue;
-        // Reachable by a pointer at its centre: nothing covers it.
-        if (engine.hitTest(r.center()) != o) continue;
+        if (engine.hitTest(r.center()) != o) continue;  // covered: a pointer could not press it
         const Image* img = o->get<Image>();
         out.push_back({o->name(), r, img && img->shape == Shape::Rounded ? img->radius : 0});
     }
-    // Reading order: rows top to bottom, then left to right.
-    std::stable_sort(out.begin(), out.end(), [](const Focusable& a, const Focusable& b) {
-        const float ay = a.rect.center().y, by = b.rect.center().y;
-        if (std::fabs(ay - by) > 12) return ay < by;
-        return a.rect.center().x < b.rect.center().x;
+    // Rows are found first, so that the order is a strict one whatever the layout.
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Focusable& a, const Focusable& b) { return a.rect.center().y < b.rect.center().y; });
+    std::vector<int> row(out.size(), 0);
+    for (std::size_t i = 1, r = 0, start = 0; i < out.size(); ++i) {
+        if (out[i].rect.center().y - out[start].rect.center().y > 12) {
+            ++r;
+            start = i;
+        }
+        row[i] = int(r);
+    }
+    std::vector<std::size_t> idx(out.size());
+    for (std::size_t i = 0; i < idx.size(); ++i) idx[i] = i;
+    std::stable_sort(idx.begin(), idx.end(), [&](std::size_t a, std::size_t b) {
+        if (row[a] != row[b]) return row[a] < row[b];
+        return out[a].rect.center().x < out[b].rect.center().x;
     });
-    return out;
+    std::vector<Focusable> sorted;
+    sorted.reserve(out.size());
+    for (std::size_t i : idx) sorted.push_back(std::move(out[i]));
+    return sorted;
 }
 
 std::vector<RefRect> inputRects(const Engine& engine) {
@@ -49,35 +63,60 @@ std::vector<RefRect> inputRects(const Engine& engine) {
 
 namespace {
 
-GameObject* answerObject(Engine& engine, std::string_view name) {
-    GameObject* o = engine.find(name);
-    if (!o || !o->activeInHierarchy()) return nullptr;
-    auto* t = o->get<TapTarget>();
-    auto* b = o->get<Button>();
-    return (t && t->enabled) || (b && b->interactable) ? o : nullptr;
+struct AnswerInput {
+    GameObject* object = nullptr;
+    bool tap = false;    // an enabled tap target
+    bool click = false;  // an interactable button
+};
+
+AnswerInput answerInput(Engine& engine, std::string_view name) {
+    AnswerInput a;
+    a.object = engine.find(name);
+    if (!a.object || !a.object->activeInHierarchy()) return {};
+    auto* t = a.object->get<TapTarget>();
+    auto* b = a.object->get<Button>();
+    a.tap = t && t->enabled;
+    a.click = b && b->interactable;
+    if (!a.tap && !a.click) return {};
+    return a;
 }
 
 }  // namespace
 
-bool hasAnswers(Engine& engine) { return answerObject(engine, "Right") && answerObject(engine, "Wrong"); }
+bool hasAnswers(Engine& engine) {
+    return answerInput(engine, "Right").object && answerInput(engine, "Wrong").object;
+}
 
-bool answer(Engine& engine, AnswerSide side) {
-    GameObject* r = answerObject(engine, "Right");
-    GameObject* w = answerObject(engine, "Wrong");
-    if (!r || !w) return false;
-    const RefRect rr = referenceRect(engine, *r), wr = referenceRect(engine, *w);
+bool answer(Engine& engine, Side side, AnswerPress how) {
+    const AnswerInput r = answerInput(engine, "Right"), w = answerInput(engine, "Wrong");
+    if (!r.object || !w.object) return false;
+    const RefRect rr = referenceRect(engine, *r.object), wr = referenceRect(engine, *w.object);
     const bool rightIsLeft = rr.center().x <= wr.center().x;
-    GameObject* chosen = (side == AnswerSide::Left) == rightIsLeft ? r : w;
-    const Vec2 at = (chosen == r ? rr : wr).center();
-    // Exactly a player's tap on it: its button and its tap target, unless something covers it.
-    if (engine.hitTest(at) != chosen) return false;
-    engine.pointerTap(at);
+    const bool pickRight = (side == Side::Left) == rightIsLeft;
+    const AnswerInput& chosen = pickRight ? r : w;
+    if (how == AnswerPress::PointerTap) {
+        // Exactly a player's tap on it, unless something covers it.
+        const Vec2 at = (pickRight ? rr : wr).center();
+        if (engine.hitTest(at) != chosen.object) return false;
+        engine.pointerTap(at);
+        return true;
+    }
+    if (chosen.tap)
+        engine.tap(chosen.object->name());
+    else
+        engine.click(chosen.object->name());
     return true;
 }
 
+bool FocusNavigator::sameScene(const Engine& engine) const {
+    return options_.forget == FocusOptions::Forget::OnEveryLoad ? engine.sceneLoads() == load_
+                                                                : engine.sceneName() == scene_;
+}
+
 void FocusNavigator::refresh(const Engine& engine) {
-    if (engine.sceneLoads() != load_) {
+    if (!sameScene(engine)) {
         load_ = engine.sceneLoads();
+        scene_ = engine.sceneName();
         focused_.reset();
         return;
     }
@@ -87,7 +126,7 @@ void FocusNavigator::refresh(const Engine& engine) {
         focused_.reset();
 }
 
-void FocusNavigator::move(Engine& engine, Move m) {
+void FocusNavigator::move(const Engine& engine, Move m) {
     refresh(engine);
     const auto list = focusables(engine);
     if (list.empty()) {
@@ -113,8 +152,10 @@ void FocusNavigator::move(Engine& engine, Move m) {
     }
     // Arrows: the nearest button in that direction, favouring ones in line with this one.
     const Vec2 c = current->rect.center();
-    const Vec2 dir = m == Move::Up ? Vec2{0, -1} : m == Move::Down ? Vec2{0, 1}
-                   : m == Move::Left ? Vec2{-1, 0} : Vec2{1, 0};
+    const Vec2 dir = m == Move::Up     ? Vec2{0, -1}
+                     : m == Move::Down ? Vec2{0, 1}
+                     : m == Move::Left ? Vec2{-1, 0}
+                                       : Vec2{1, 0};
     float best = std::numeric_limits<float>::max();
     const Focusable* pick = nullptr;
     for (const Focusable& f : list) {
@@ -122,8 +163,7 @@ void FocusNavigator::move(Engine& engine, Move m) {
         const Vec2 d{f.rect.center().x - c.x, f.rect.center().y - c.y};
         const float along = d.x * dir.x + d.y * dir.y;
         if (along <= 1) continue;
-        const float across = std::fabs(d.x * dir.y - d.y * dir.x);
-        const float score = along + 2 * across;
+        const float score = along + 2 * std::fabs(d.x * dir.y - d.y * dir.x);
         if (score < best) {
             best = score;
             pick = &f;
@@ -143,15 +183,13 @@ bool FocusNavigator::press(Engine& engine) {
 }
 
 void FocusNavigator::append(const Engine& engine, DrawList& list) const {
-    if (!visible() || engine.sceneLoads() != load_) return;
+    if (!visible() || !sameScene(engine)) return;
     for (const Focusable& f : focusables(engine)) {
         if (f.name != *focused_) continue;
-        const RefRect& r = f.rect;
         constexpr float gap = 7, t = 5;
-        addRing(list, {r.x - gap - t, r.y - gap - t, r.w + 2 * (gap + t), r.h + 2 * (gap + t)},
-                f.radius + gap + t, t, Color::rgb(0xfdfbf5));
+        addRing(list, f.rect.grown(gap + t), f.radius + gap + t, t, options_.ring);
         return;
     }
 }
 
-}  // namespace nb::sdl
+}  // namespace nb::backend

@@ -1,6 +1,6 @@
-#include "backends/web/share_bridge.h"
+#include "backends/common/share_bridge.h"
 
-namespace nb::web {
+namespace nb::backend {
 
 namespace {
 constexpr const char* kIntent = "android.content.Intent";
@@ -21,19 +21,19 @@ std::string ShareRequest::combined() const {
     return subject + (last == '\n' || last == ' ' ? "" : "\n") + text;
 }
 
-std::shared_ptr<WebAndroidBridge::Object> WebAndroidBridge::unwrap(const AndroidObject& o) {
+std::shared_ptr<ShareBridge::Object> ShareBridge::unwrap(const AndroidObject& o) {
     return std::static_pointer_cast<Object>(o.handle);
 }
 
-AndroidObject WebAndroidBridge::wrap(std::shared_ptr<Object> o) { return AndroidObject{std::move(o)}; }
+AndroidObject ShareBridge::wrap(std::shared_ptr<Object> o) { return AndroidObject{std::move(o)}; }
 
-AndroidObject WebAndroidBridge::ignore(std::string what) {
+AndroidObject ShareBridge::ignore(std::string what) {
     if (onIgnored) onIgnored(what);
-    ignored_.push_back(std::move(what));
+    if (ignored_.size() < kMaxIgnored) ignored_.push_back(std::move(what));
     return {};
 }
 
-std::string WebAndroidBridge::staticStringField(const std::string& cls, const std::string& field) {
+std::string ShareBridge::staticStringField(const std::string& cls, const std::string& field) {
     if (cls == kIntent) {
         if (field == "ACTION_SEND") return kSend;
         if (field == "EXTRA_SUBJECT") return kSubject;
@@ -44,18 +44,19 @@ std::string WebAndroidBridge::staticStringField(const std::string& cls, const st
     return {};
 }
 
-AndroidObject WebAndroidBridge::newObject(const std::string& cls, const std::vector<AndroidArg>& args) {
+AndroidObject ShareBridge::newObject(const std::string& cls, const std::vector<AndroidArg>& args) {
     if (cls != kIntent || !args.empty()) return ignore("new " + cls);
     auto o = std::make_shared<Object>();
     o->kind = Object::Kind::Intent;
     return wrap(std::move(o));
 }
 
-AndroidObject WebAndroidBridge::call(const AndroidObject& target, const std::string& method,
-                                     const std::vector<AndroidArg>& args) {
+AndroidObject ShareBridge::call(const AndroidObject& target, const std::string& method,
+                                const std::vector<AndroidArg>& args) {
     auto o = unwrap(target);
     if (!o) return ignore(method + " on nothing");
     if (o->kind == Object::Kind::Intent) {
+        // Intent's setters return the intent, as Android's do.
         const std::string* a = str(args, 0);
         const std::string* b = str(args, 1);
         if (method == "setAction" && a && args.size() == 1) {
@@ -70,37 +71,38 @@ AndroidObject WebAndroidBridge::call(const AndroidObject& target, const std::str
             o->extras[*a] = *b;
             return target;
         }
+        return ignore("intent." + method);
     }
     if (o->kind == Object::Kind::Activity && method == "startActivity" && args.size() == 1) {
         const auto* arg = std::get_if<AndroidObject>(&args[0]);
         auto started = arg ? unwrap(*arg) : nullptr;
-        std::shared_ptr<Object> intent = started;
+        std::shared_ptr<Object> intent;
         std::string chooserTitle;
         if (started && started->kind == Object::Kind::Chooser) {
             intent = started->intent;
             chooserTitle = started->title;
+        } else if (!options_.requireChooser) {
+            intent = started;
         }
         if (intent && intent->kind == Object::Kind::Intent && intent->action == kSend &&
             intent->type == "text/plain") {
-            ShareRequest r;
-            r.chooserTitle = chooserTitle;
             auto extra = [&](const char* k) {
                 auto it = intent->extras.find(k);
                 return it == intent->extras.end() ? std::string() : it->second;
             };
-            r.subject = extra(kSubject);
-            r.title = extra(kTitle);
-            r.text = extra(kText);
+            ShareRequest r{chooserTitle, extra(kSubject), extra(kTitle), extra(kText)};
             if (onShare_) onShare_(r);
             return {};
         }
-        return ignore("startActivity with an intent the browser cannot send");
+        if (!started) return ignore("startActivity of nothing");
+        if (!intent) return ignore("startActivity without a chooser");
+        return ignore("startActivity of " + intent->action + " " + intent->type);
     }
     return ignore(method);
 }
 
-AndroidObject WebAndroidBridge::callStatic(const std::string& cls, const std::string& method,
-                                           const std::vector<AndroidArg>& args) {
+AndroidObject ShareBridge::callStatic(const std::string& cls, const std::string& method,
+                                      const std::vector<AndroidArg>& args) {
     if (cls == kIntent && method == "createChooser" && args.size() == 2) {
         const auto* target = std::get_if<AndroidObject>(&args[0]);
         const std::string* title = str(args, 1);
@@ -108,7 +110,7 @@ AndroidObject WebAndroidBridge::callStatic(const std::string& cls, const std::st
         if (intent && intent->kind == Object::Kind::Intent && title) {
             auto c = std::make_shared<Object>();
             c->kind = Object::Kind::Chooser;
-            c->intent = std::move(intent);
+            c->intent = options_.chooserCopiesIntent ? std::make_shared<Object>(*intent) : std::move(intent);
             c->title = *title;
             return wrap(std::move(c));
         }
@@ -116,10 +118,10 @@ AndroidObject WebAndroidBridge::callStatic(const std::string& cls, const std::st
     return ignore("static " + cls + "." + method);
 }
 
-AndroidObject WebAndroidBridge::currentActivity() {
+AndroidObject ShareBridge::currentActivity() {
     auto o = std::make_shared<Object>();
     o->kind = Object::Kind::Activity;
     return wrap(std::move(o));
 }
 
-}  // namespace nb::web
+}  // namespace nb::backend

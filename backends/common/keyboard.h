@@ -1,0 +1,80 @@
+#pragma once
+// Keyboard play on the engine's scene: the answer keys pick the number in the left or right
+// slot, and a focus ring walks the buttons a player could press right now. No key codes here;
+// each backend maps its own keys to these calls.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backends/common/overlay.h"
+#include "engine/engine.h"
+
+namespace nb::backend {
+
+// The reference rectangle of an object, world objects through the camera.
+RefRect referenceRect(const Engine& engine, const GameObject& o);
+
+// A button the player can reach: active, interactable and not covered at its centre.
+struct Focusable {
+    std::string name;
+    RefRect rect;
+    float radius = 0;  // corner radius of its image
+};
+// In reading order: rows top to bottom (within 12 units is one row), then left to right.
+std::vector<Focusable> focusables(const Engine& engine);
+// Every active input of the scene (buttons and tap targets), for keeping overlays off them.
+std::vector<RefRect> inputRects(const Engine& engine);
+
+enum class Side { Left, Right };
+enum class AnswerPress {
+    // A pointer tap at the answer's centre (its button and its tap target), refused when
+    // something covers it.
+    PointerTap,
+    // Its tap target fires, else its button is clicked.
+    ByName,
+};
+// Answers with the object ("Right" or "Wrong") in that slot: the one with the smaller x is on
+// the left. False when there is no answer pair that takes input.
+bool answer(Engine& engine, Side side, AnswerPress how);
+bool hasAnswers(Engine& engine);
+
+enum class Move { Next, Previous, Up, Down, Left, Right };
+
+struct FocusOptions {
+    // Whether the focus is forgotten whenever a scene is built, or only when the scene's name
+    // changes (a reload of the same scene then keeps it on a button of the same name).
+    enum class Forget { OnEveryLoad, OnNewScene } forget = Forget::OnEveryLoad;
+    Color ring = Color::rgb(0xfdfbf5);
+};
+
+class FocusNavigator {
+public:
+    FocusNavigator() = default;
+    explicit FocusNavigator(FocusOptions options) : options_(options) {}
+
+    // Moves the focus; the first move only shows the ring on the first button.
+    void move(const Engine& engine, Move m);
+    // Presses the focused button through Engine::click. With no ring shown it shows the ring
+    // instead and returns false.
+    bool press(Engine& engine);
+    // Keeps the focus on a button that still exists; forgets it on a new scene.
+    void refresh(const Engine& engine);
+    // A pointer was used: the ring hides until the next key.
+    void hide() { visible_ = false; }
+    bool visible() const { return visible_ && focused_.has_value(); }
+    const std::optional<std::string>& focused() const { return focused_; }
+    // The ring around the focused button, if shown.
+    void append(const Engine& engine, DrawList& list) const;
+
+private:
+    bool sameScene(const Engine& engine) const;
+
+    FocusOptions options_;
+    std::optional<std::string> focused_;
+    std::uint64_t load_ = 0;  // the scene the focus belongs to, by load or by name
+    std::string scene_;
+    bool visible_ = false;
+};
+
+}  // namespace nb::backend

@@ -1,0 +1,28 @@
+#pragma once
+// What a backend draws over the game itself (focus ring, share sheet, notices): plain draw
+// commands in reference space, so they go through the backend's own painter like the scene.
+#include <string>
+
+#include "engine/draw_list.h"
+
+namespace nb::backend {
+
+struct RefRect {
+    float x = 0, y = 0, w = 0, h = 0;
+    Vec2 center() const { return {x + w / 2, y + h / 2}; }
+    bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+    bool overlaps(const RefRect& o) const {
+        return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
+    }
+    RefRect grown(float by) const { return {x - by, y - by, w + 2 * by, h + 2 * by}; }
+};
+
+// Empty rectangles add nothing.
+void addRect(DrawList& list, const RefRect& r, Color c, float radius = 0);
+void addCircle(DrawList& list, Vec2 center, float radius, Color c);
+void addText(DrawList& list, const RefRect& r, std::string text, float size, Color c,
+             bool bold = false, Align align = Align::Center);
+// A ring of thickness `t` just inside `r`, its corners rounded by `radius`.
+void addRing(DrawList& list, const RefRect& r, float radius, float t, Color c);
+
+}  // namespace nb::backend
