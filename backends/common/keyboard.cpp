@@ -65,20 +65,15 @@ namespace {
 
 struct AnswerInput {
     GameObject* object = nullptr;
-    bool tap = false;    // an enabled tap target
-    bool click = false;  // an interactable button
 };
 
+// The answer object when it takes input: an enabled tap target or an interactable button.
 AnswerInput answerInput(Engine& engine, std::string_view name) {
-    AnswerInput a;
-    a.object = engine.find(name);
-    if (!a.object || !a.object->activeInHierarchy()) return {};
-    auto* t = a.object->get<TapTarget>();
-    auto* b = a.object->get<Button>();
-    a.tap = t && t->enabled;
-    a.click = b && b->interactable;
-    if (!a.tap && !a.click) return {};
-    return a;
+    GameObject* o = engine.find(name);
+    if (!o || !o->activeInHierarchy()) return {};
+    auto* t = o->get<TapTarget>();
+    auto* b = o->get<Button>();
+    return (t && t->enabled) || (b && b->interactable) ? AnswerInput{o} : AnswerInput{};
 }
 
 }  // namespace
@@ -87,24 +82,15 @@ bool hasAnswers(Engine& engine) {
     return answerInput(engine, "Right").object && answerInput(engine, "Wrong").object;
 }
 
-bool answer(Engine& engine, Side side, AnswerPress how) {
+bool answer(Engine& engine, Side side) {
     const AnswerInput r = answerInput(engine, "Right"), w = answerInput(engine, "Wrong");
     if (!r.object || !w.object) return false;
     const RefRect rr = referenceRect(engine, *r.object), wr = referenceRect(engine, *w.object);
     const bool rightIsLeft = rr.center().x <= wr.center().x;
     const bool pickRight = (side == Side::Left) == rightIsLeft;
-    const AnswerInput& chosen = pickRight ? r : w;
-    if (how == AnswerPress::PointerTap) {
-        // Exactly a player's tap on it, unless something covers it.
-        const Vec2 at = (pickRight ? rr : wr).center();
-        if (engine.hitTest(at) != chosen.object) return false;
-        engine.pointerTap(at);
-        return true;
-    }
-    if (chosen.tap)
-        engine.tap(chosen.object->name());
-    else
-        engine.click(chosen.object->name());
+    const Vec2 at = (pickRight ? rr : wr).center();
+    if (engine.hitTest(at) != (pickRight ? r : w).object) return false;
+    engine.pointerTap(at);
     return true;
 }
 

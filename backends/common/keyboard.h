@@ -27,16 +27,10 @@ std::vector<Focusable> focusables(const Engine& engine);
 std::vector<RefRect> inputRects(const Engine& engine);
 
 enum class Side { Left, Right };
-enum class AnswerPress {
-    // A pointer tap at the answer's centre (its button and its tap target), refused when
-    // something covers it.
-    PointerTap,
-    // Its tap target fires, else its button is clicked.
-    ByName,
-};
-// Answers with the object ("Right" or "Wrong") in that slot: the one with the smaller x is on
-// the left. False when there is no answer pair that takes input.
-bool answer(Engine& engine, Side side, AnswerPress how);
+// Taps the answer object ("Right" or "Wrong") sitting on that side exactly as a player's tap
+// would (its button and its tap target): the one with the smaller x is on the left. False when
+// the scene has no answer pair taking input, or something covers the answer (a tutorial card).
+bool answer(Engine& engine, Side side);
 bool hasAnswers(Engine& engine);
 
 enum class Move { Next, Previous, Up, Down, Left, Right };

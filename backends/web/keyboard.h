@@ -17,12 +17,8 @@ using backend::Focusable;
 using backend::focusables;
 using backend::referenceRect;
 
+using backend::answer;
 using Side = backend::Side;
-// Answers with the object ("Right" or "Wrong") in that slot: its tap target fires, else its
-// button is clicked. False when there is no answer pair that takes input.
-inline bool answer(Engine& engine, Side side) {
-    return backend::answer(engine, side, backend::AnswerPress::ByName);
-}
 
 class KeyboardPlay {
 public:
