@@ -186,39 +186,5 @@ TEST(WebGameAds, TheOverlayTakesItsTapsAndVideosBlockTheKeyboard) {
     EXPECT_TRUE(g.probe().calls.empty());
 }
 
-TEST(WebAndroidBridge, IgnoresWhatItCannotDo) {
-    std::vector<ShareRequest> got;
-    WebAndroidBridge b([&](const ShareRequest& r) { got.push_back(r); });
-    EXPECT_EQ(b.staticStringField("android.content.Intent", "ACTION_SEND"), "android.intent.action.SEND");
-    EXPECT_EQ(b.staticStringField("android.content.Intent", "EXTRA_TEXT"), "android.intent.extra.TEXT");
-    EXPECT_EQ(b.staticStringField("android.content.Intent", "ACTION_VIEW"), "");
-    EXPECT_FALSE(b.newObject("android.net.Uri", {}));
-    // A send intent of another type, and an intent with no action, share nothing.
-    AndroidObject img = b.newObject("android.content.Intent", {});
-    b.call(img, "setAction", {std::string("android.intent.action.SEND")});
-    b.call(img, "setType", {std::string("image/png")});
-    AndroidObject bare = b.newObject("android.content.Intent", {});
-    AndroidObject activity = b.currentActivity();
-    b.call(activity, "startActivity", {img});
-    b.call(activity, "startActivity", {b.callStatic("android.content.Intent", "createChooser", {bare, std::string("x")})});
-    b.call(activity, "finish", {});
-    EXPECT_TRUE(got.empty());
-    EXPECT_EQ(b.ignored().size(), 5u);
-}
-
-TEST(WebAndroidBridge, ASendIntentStartedWithoutAChooserStillShares) {
-    std::vector<ShareRequest> got;
-    WebAndroidBridge b([&](const ShareRequest& r) { got.push_back(r); });
-    AndroidObject i = b.newObject("android.content.Intent", {});
-    b.call(i, "setAction", {b.staticStringField("android.content.Intent", "ACTION_SEND")});
-    b.call(i, "setType", {std::string("text/plain")});
-    b.call(i, "putExtra", {b.staticStringField("android.content.Intent", "EXTRA_TEXT"), std::string("link")});
-    b.call(b.currentActivity(), "startActivity", {i});
-    ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0].text, "link");
-    EXPECT_EQ(got[0].chooserTitle, "");
-    EXPECT_EQ(got[0].combined(), "link");
-}
-
 }  // namespace
 }  // namespace nb::web

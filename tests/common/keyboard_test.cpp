@@ -1,16 +1,16 @@
-// Keyboard play on the real scenes: the answer keys tap the answer on that side, the focus
-// ring walks the buttons a player could press, and pressing goes the way a click goes.
+// Keyboard play on the real scenes: the answer keys answer with the number on that side, the
+// focus ring walks the buttons a player could press, and pressing goes the way a click goes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 #include <set>
 
-#include "backends/sdl/keyboard_nav.h"
+#include "backends/common/keyboard.h"
 #include "harness/harness.h"
 #include "scenes/registry.h"
 
-namespace nb::sdl {
+namespace nb::backend {
 namespace {
 
 SceneRegistry& scenes() {
@@ -123,10 +123,10 @@ struct Question : ::testing::TestWithParam<Wiring> {
         return h;
     }
     // Which answer, "Right" or "Wrong", sits on that side now.
-    static std::string onSide(Harness& h, AnswerSide side) {
+    static std::string onSide(Harness& h, Side side) {
         const float rx = referenceRect(h.engine(), *h.engine().find("Right")).center().x;
         const float wx = referenceRect(h.engine(), *h.engine().find("Wrong")).center().x;
-        return (side == AnswerSide::Left) == (rx < wx) ? "Right" : "Wrong";
+        return (side == Side::Left) == (rx < wx) ? "Right" : "Wrong";
     }
     static bool logged(Harness& h, const std::string& line) {
         auto l = h.log().take();
@@ -136,12 +136,12 @@ struct Question : ::testing::TestWithParam<Wiring> {
 
 TEST_P(Question, EachAnswerKeyAnswersWithTheNumberOnItsSide) {
     std::set<std::string> seen;
-    for (AnswerSide side : {AnswerSide::Left, AnswerSide::Right}) {
+    for (Side side : {Side::Left, Side::Right}) {
         for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
             auto h = start(true, seed);
             ASSERT_TRUE(hasAnswers(h->engine()));
             const std::string expected = onSide(*h, side);
-            seen.insert(expected + (side == AnswerSide::Left ? " left" : " right"));
+            seen.insert(expected + (side == Side::Left ? " left" : " right"));
             ASSERT_TRUE(answer(h->engine(), side));
             h->frame();
             EXPECT_TRUE(logged(*h, expected + " clicked")) << expected << ", seed " << seed;
@@ -153,8 +153,8 @@ TEST_P(Question, EachAnswerKeyAnswersWithTheNumberOnItsSide) {
 TEST_P(Question, AnswerKeysDoNothingWhileTheTutorialCardCoversTheAnswers) {
     auto h = start(false);
     EXPECT_EQ(names(focusables(h->engine())), std::vector<std::string>{"tutorialOkButton"});
-    EXPECT_FALSE(answer(h->engine(), AnswerSide::Left));
-    EXPECT_FALSE(answer(h->engine(), AnswerSide::Right));
+    EXPECT_FALSE(answer(h->engine(), Side::Left));
+    EXPECT_FALSE(answer(h->engine(), Side::Right));
     h->frame();
     EXPECT_FALSE(logged(*h, "Right clicked"));
     EXPECT_FALSE(logged(*h, "Wrong clicked"));
@@ -163,7 +163,7 @@ TEST_P(Question, AnswerKeysDoNothingWhileTheTutorialCardCoversTheAnswers) {
     nav.move(h->engine(), Move::Next);
     EXPECT_TRUE(nav.press(h->engine()));
     h->frame();
-    EXPECT_TRUE(answer(h->engine(), AnswerSide::Left));
+    EXPECT_TRUE(answer(h->engine(), Side::Left));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWirings, Question, ::testing::Values(Wiring::Tap, Wiring::Button),
@@ -174,8 +174,8 @@ TEST(Answers, AMenuHasNone) {
     h.load("MainMenu");
     h.frame();
     EXPECT_FALSE(hasAnswers(h.engine()));
-    EXPECT_FALSE(answer(h.engine(), AnswerSide::Left));
+    EXPECT_FALSE(answer(h.engine(), Side::Left));
 }
 
 }  // namespace
-}  // namespace nb::sdl
+}  // namespace nb::backend
