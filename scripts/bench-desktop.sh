@@ -40,6 +40,7 @@ measure() {
   shift 4
   "$launch" --settle "$settle" --cpu "$seconds" -- "$@" 2>>"$tmp/errors" | sed "s/^/$name /" >>"$tmp/figures" \
     || { echo "bench-desktop: $name failed"; tail -n 5 "$tmp/errors"; exit 1; }
+  sleep 1  # let the X server finish with the last program before the next one starts
 }
 
 echo "bench-desktop: $runs runs each, 10 s of CPU per run, display $DISPLAY"
