@@ -147,7 +147,8 @@ TEST(Settings, EveryBadFileNamesItsFileLineAndKey) {
 
 TEST(Settings, GarbageIsRefusedNotGuessed) {
     for (std::string text : {std::string("\xff\xfe\x00\x01", 4), std::string("[ads]\ngame_id = \"\0\"", 20),
-                             std::string(5000, '['), std::string("=") + std::string(3000, 'x')}) {
+                             std::string(5000, '['), std::string("[[["), std::string("[[[ads]]]\n"),
+                             std::string("=") + std::string(3000, 'x')}) {
         const SettingsResult r = parseSettings(text, "g.toml");
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.error->file, "g.toml");
