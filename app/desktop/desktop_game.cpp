@@ -141,7 +141,7 @@ private:
     void setFocused(bool focused);
     void afterFrame(Engine& engine);
     void compose(Engine& engine, DrawList& out) const;
-    void render(const DrawList& list);
+    void render(const DrawList& list, const SDL_Rect* area = nullptr);  // area: only that part
     void present();
     void dumpLayout(Engine& engine);
     void toggleMute();
@@ -388,10 +388,23 @@ void Session::compose(Engine& engine, DrawList& out) const {
     sheet_.append(out, sheetFocusShown_);
 }
 
-void Session::render(const DrawList& list) {
-    painter_->setViewport(window_.viewport());
+void Session::render(const DrawList& list, const SDL_Rect* area) {
+    SDL_Renderer* r = window_.renderer();
+    const Viewport& v = window_.viewport();
+    painter_->setViewport(v);
+    SDL_RenderSetClipRect(r, area);
     painter_->clear(kBars, kStage);
+    // Nothing of the game spills into the letterbox bars.
+    SDL_Rect stage{int(std::lround(v.px(0))), int(std::lround(v.py(0))), int(std::lround(kRefWidth * v.scale)),
+                   int(std::lround(kRefHeight * v.scale))};
+    SDL_Rect clip = stage;
+    if (area && !SDL_IntersectRect(area, &stage, &clip)) {
+        SDL_RenderSetClipRect(r, nullptr);
+        return;
+    }
+    SDL_RenderSetClipRect(r, &clip);
     paint(list, *painter_);
+    SDL_RenderSetClipRect(r, nullptr);
 }
 
 // Shows next_. SDL's software renderer keeps its picture between presents, so there only what
@@ -407,9 +420,7 @@ void Session::present() {
         clip.h = std::min(d->y1, v.outputH) - clip.y;
         if (clip.w <= 0 || clip.h <= 0) return;
         if (clip.w * clip.h < v.outputW * v.outputH / 2) {
-            SDL_RenderSetClipRect(r, &clip);
-            render(next_);
-            SDL_RenderSetClipRect(r, nullptr);
+            render(next_, &clip);
             SDL_RenderFlush(r);
             SDL_UpdateWindowSurfaceRects(window_.window(), &clip, 1);
             return;

@@ -158,6 +158,23 @@ TEST_F(Binary, TheFirstSceneIsDrawnWithEveryLabelVisible) {
     EXPECT_GT(texts, 5);
 }
 
+TEST_F(Binary, AWideWindowLetterboxesTheStageAndNothingSpillsOut) {
+    write("wide.toml", "[window]\nwidth = 700\nheight = 600\n");
+    const Outcome r = run({"--settings", path("wide.toml"), "--screenshot", path("wide.png")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const Image8 img = load(path("wide.png"));
+    ASSERT_EQ(img.w, 700);
+    const Viewport v = Viewport::fit(700, 600, 700, 600);
+    ASSERT_GT(v.offsetX, 100);
+    // The bars either side hold the bar colour only (the menu's glows reach past the stage).
+    const Rgb bar = at(img, 0, 0);
+    int off = 0;
+    for (int y = 0; y < img.h; ++y)
+        for (int x : {0, int(v.offsetX) - 2, img.w - int(v.offsetX) + 1, img.w - 1}) off += at(img, x, y).distance(bar) > 0;
+    EXPECT_EQ(off, 0);
+    EXPECT_GT(at(img, img.w / 2, 5).distance(bar), 20) << "the stage is drawn";
+}
+
 TEST_F(Binary, AScriptSetsTheSceneUpBeforeThePicture) {
     write("q.nbs", "store set tutorial 1\nseed 5\nload Add\nrun 1.6\nexpect scene = Add\n");
     const Outcome r = run({"--screenshot", path("q.png"), "--script", path("q.nbs")});
