@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the default preset and runs every benchmark program under build/default/bench/,
+# Builds the default preset and runs every Google Benchmark program under build/default/bench/,
 # five repetitions each, reporting mean, median and spread. Extra arguments go to every
 # program (for example --benchmark_filter=Frame).
 set -euo pipefail
@@ -15,7 +15,9 @@ if ! cmake --build --preset default -j "$jobs"; then
   make -C build/default/bench -j "$jobs"
 fi
 
-mapfile -t programs < <(find build/default/bench -type f -perm -u+x -not -path '*/CMakeFiles/*' | sort)
+# Google Benchmark programs are named *_bench; the desktop's window measurements have their
+# own script (scripts/bench-desktop.sh).
+mapfile -t programs < <(find build/default/bench -type f -perm -u+x -name '*_bench' -not -path '*/CMakeFiles/*' | sort)
 if [[ ${#programs[@]} -eq 0 ]]; then
   echo "no benchmark programs under build/default/bench" >&2
   exit 1
