@@ -27,7 +27,7 @@ constexpr float kHudY = 84;
 constexpr Vec2 kHudSize{688, 124};
 constexpr float kHudCaptionY = 50;
 constexpr float kHudValueY = 100;
-constexpr float kHeartX = 72;
+constexpr float kHeartX = 108;  // clear of the speaker button in the top-left corner
 constexpr float kHeartStep = 60;
 constexpr float kHeartSize = 52;
 constexpr float kBestX = 612;
