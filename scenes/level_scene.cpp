@@ -42,11 +42,11 @@ constexpr float kDieSize = 128;
 constexpr float kDieStep = 150;
 
 constexpr float kBarY = 760;
-constexpr Vec2 kBarSize{600, 26};
+constexpr Vec2 kBarSize = style::kTimeBarSize;
 
 constexpr float kAnswerY = 960;
-constexpr Vec2 kAnswerSize{300, 190};
-constexpr float kSlotX[2] = {190, 530};
+constexpr Vec2 kAnswerSize = style::kAnswerCardSize;
+constexpr const float (&kSlotX)[2] = style::kAnswerSlotX;
 
 constexpr float kCardY = 610;
 constexpr float kCardWidth = 600;
@@ -158,16 +158,6 @@ Level makeLevel(int n) {
 
 std::string indexed(const char* field, int i) { return field + std::to_string(i); }
 
-// A decorative image that lets taps through.
-Image& decoration(SceneBuilder& b, std::string name, GameObject* parent, Vec2 center, Vec2 size,
-                  Color color, Shape shape = Shape::Rounded, float radius = 0) {
-    GameObject& o = style::panel(b, std::move(name), parent, center, size, color, radius);
-    Image& img = *o.get<Image>();
-    img.shape = shape;
-    img.raycastTarget = false;
-    return img;
-}
-
 GameObject& levelObject(SceneBuilder& b, const Level& l, GameObject& question) {
     using namespace layout;
     const std::string id = indexed("Levels", l.number - 1);
@@ -182,13 +172,13 @@ GameObject& levelObject(SceneBuilder& b, const Level& l, GameObject& question) {
                  style::kMuted, true);
     style::label(b, id + "Prompt", &o, {360, kPromptY}, {640, 60}, a.prompt, style::kHeading,
                  style::kPaper, true);
-    decoration(b, id + "Table", &o, {360, kTableY}, kTableSize, Color::rgb(0x0b1024, 0.28f),
+    style::decoration(b, id + "Table", &o, {360, kTableY}, kTableSize, Color::rgb(0x0b1024, 0.28f),
                Shape::Rounded, 44)
         .gameObject()
         .setLayer(Layer::Backdrop);
     const float firstX = 360 - kDieStep * float(l.faces.size() - 1) / 2;
     for (std::size_t j = 0; j < l.faces.size(); ++j) {
-        Image& die = decoration(b, id + "Die" + std::to_string(j), &o,
+        Image& die = style::decoration(b, id + "Die" + std::to_string(j), &o,
                                 {firstX + kDieStep * float(j), kTableY}, {kDieSize, kDieSize},
                                 style::kPaper, Shape::Rect);
         die.sprite = "die-" + std::to_string(l.faces[j]);
@@ -267,7 +257,7 @@ void bindRestart(GameObject& button, GameManagerScript& gm) {
 void buildLevelScene(SceneBuilder& b) {
     using namespace layout;
     style::backdrop(b, "Backdrop", style::kBackdrops[1]);
-    decoration(b, "BackdropGlow", nullptr, {610, 260}, {460, 460}, Color::rgb(0x6fe3b5, 0.09f),
+    style::decoration(b, "BackdropGlow", nullptr, {610, 260}, {460, 460}, Color::rgb(0x6fe3b5, 0.09f),
                Shape::Circle)
         .gameObject()
         .setLayer(Layer::Backdrop);
@@ -310,7 +300,7 @@ void buildLevelScene(SceneBuilder& b) {
     GameObject& slider = style::panel(b, "slider", &question, {360, kBarY}, kBarSize,
                                       Color::rgb(0x0b1024, 0.55f), kBarSize.y / 2);
     slider.get<Image>()->raycastTarget = false;
-    Image& timeBar = decoration(b, "timeBar", &slider, {360, kBarY}, kBarSize, style::kAmber,
+    Image& timeBar = style::decoration(b, "timeBar", &slider, {360, kBarY}, kBarSize, style::kAmber,
                                 Shape::Rounded, kBarSize.y / 2);
     timeBar.filled = true;
     answer(b, "Right", question, 0);

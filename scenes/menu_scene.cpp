@@ -53,16 +53,6 @@ const std::array<Card, 6> kCards{{
     {scene::Average, "Average", "The mean of the pips", "\xc3\xb7", style::kAmber},
 }};
 
-// A decorative image that lets taps through to what lies below.
-Image& decoration(SceneBuilder& b, std::string name, GameObject* parent, Vec2 center, Vec2 size,
-                  Color color, Shape shape) {
-    GameObject& o = style::panel(b, std::move(name), parent, center, size, color);
-    Image& img = *o.get<Image>();
-    img.shape = shape;
-    img.raycastTarget = false;
-    return img;
-}
-
 Text& leftLabel(SceneBuilder& b, std::string name, GameObject* parent, float top, float height,
                 std::string text, float size, Color color, bool bold) {
     return style::label(b, std::move(name), parent,
@@ -81,9 +71,9 @@ Text& card(SceneBuilder& b, UIManager& menu, const Card& c, int index) {
                                  style::kCard, 24);
     bindClick(o.add<Button>(), menu, m.menuHandler);
 
-    decoration(b, id + "Stripe", &o, {layout::kCardLeft + 4, y}, {8, layout::kCardHeight - 36},
+    style::decoration(b, id + "Stripe", &o, {layout::kCardLeft + 4, y}, {8, layout::kCardHeight - 36},
                c.accent, Shape::Rect);
-    decoration(b, id + "Badge", &o, {layout::kBadgeX, y}, {layout::kBadgeSize, layout::kBadgeSize},
+    style::decoration(b, id + "Badge", &o, {layout::kBadgeX, y}, {layout::kBadgeSize, layout::kBadgeSize},
                c.accent, Shape::Circle);
     style::label(b, id + "BadgeText", &o, {layout::kBadgeX, y},
                  {layout::kBadgeSize, layout::kBadgeSize}, c.badge, 36, style::kInk, true);
@@ -104,7 +94,7 @@ void buildMainMenu(SceneBuilder& b) {
     for (auto [name, center, size, color] :
          {std::tuple{"BackdropGlow", Vec2{600, 150}, 420.0f, Color::rgb(0x5cc8ff, 0.10f)},
           std::tuple{"BackdropGlow2", Vec2{80, 1040}, 360.0f, Color::rgb(0xffb627, 0.08f)}}) {
-        Image& glow = decoration(b, name, nullptr, center, {size, size}, color, Shape::Circle);
+        Image& glow = style::decoration(b, name, nullptr, center, {size, size}, color, Shape::Circle);
         glow.gameObject().setLayer(Layer::Backdrop);
     }
 

@@ -36,14 +36,14 @@ constexpr float kTableY = 462;
 constexpr Vec2 kTableSize{672, 600};
 
 constexpr float kBarY = 792;
-constexpr Vec2 kBarSize{600, 26};
+constexpr Vec2 kBarSize = style::kTimeBarSize;
 
 constexpr float kModeNameY = 838;
 constexpr float kPromptY = 876;
 
 constexpr float kAnswerY = 1030;
-constexpr Vec2 kAnswerSize{300, 190};
-constexpr float kSlotX[2] = {190, 530};
+constexpr Vec2 kAnswerSize = style::kAnswerCardSize;
+constexpr const float (&kSlotX)[2] = style::kAnswerSlotX;
 
 constexpr float kCardY = 610;
 constexpr Vec2 kTutorialCard{620, 640};
@@ -131,19 +131,9 @@ const ModeLook* findLook(std::string_view scene) {
 
 std::string indexed(const char* field, int i) { return field + std::to_string(i); }
 
-// A decorative image that lets taps through.
-Image& decoration(SceneBuilder& b, std::string name, GameObject* parent, Vec2 center, Vec2 size,
-                  Color color, Shape shape = Shape::Rounded, float radius = 0) {
-    GameObject& o = style::panel(b, std::move(name), parent, center, size, color, radius);
-    Image& img = *o.get<Image>();
-    img.shape = shape;
-    img.raycastTarget = false;
-    return img;
-}
-
 Image& sprite(SceneBuilder& b, std::string name, GameObject* parent, Vec2 center, float size,
               std::string id, Color tint) {
-    Image& img = decoration(b, std::move(name), parent, center, {size, size}, tint, Shape::Rect);
+    Image& img = style::decoration(b, std::move(name), parent, center, {size, size}, tint, Shape::Rect);
     img.sprite = std::move(id);
     return img;
 }
@@ -163,13 +153,13 @@ void backgrounds(SceneBuilder& b, QuestionController& c) {
     for (int i = 0; i < layout::kBackgrounds; ++i) {
         GameObject& bg = style::backdrop(b, indexed("BG", i), style::kBackdrops[i]);
         bg.setActive(false);
-        decoration(b, indexed("BG", i) + "Glow", &bg, {620 - 520.0f * (i % 2), 260}, {460, 460},
+        style::decoration(b, indexed("BG", i) + "Glow", &bg, {620 - 520.0f * (i % 2), 260}, {460, 460},
                    glows[i][0], Shape::Circle);
-        decoration(b, indexed("BG", i) + "Glow2", &bg, {100 + 520.0f * (i % 2), 1060}, {380, 380},
+        style::decoration(b, indexed("BG", i) + "Glow2", &bg, {100 + 520.0f * (i % 2), 1060}, {380, 380},
                    glows[i][1], Shape::Circle);
         c.BG.push_back(&bg);
     }
-    Image& table = decoration(b, "DiceTable", nullptr, {360, layout::kTableY}, layout::kTableSize,
+    Image& table = style::decoration(b, "DiceTable", nullptr, {360, layout::kTableY}, layout::kTableSize,
                               Color::rgb(0x0b1024, 0.28f), Shape::Rounded, 44);
     table.gameObject().setLayer(Layer::Backdrop);
 }
@@ -235,7 +225,7 @@ void timeBar(SceneBuilder& b, QuestionController& c, Image*& bar, const ModeLook
     GameObject& slider = style::panel(b, "slider", nullptr, {360, kBarY}, kBarSize,
                                       Color::rgb(0x0b1024, 0.55f), kBarSize.y / 2);
     slider.get<Image>()->raycastTarget = false;
-    bar = &decoration(b, "timeBar", &slider, {360, kBarY}, kBarSize, look.accent, Shape::Rounded,
+    bar = &style::decoration(b, "timeBar", &slider, {360, kBarY}, kBarSize, look.accent, Shape::Rounded,
                       kBarSize.y / 2);
     bar->filled = true;
     c.slider = &slider;

@@ -45,6 +45,15 @@ GameObject& button(SceneBuilder& b, std::string name, GameObject* parent, Vec2 c
     return o;
 }
 
+Image& decoration(SceneBuilder& b, std::string name, GameObject* parent, Vec2 center, Vec2 size,
+                  Color color, Shape shape, float radius) {
+    GameObject& o = panel(b, std::move(name), parent, center, size, color, radius);
+    Image& img = *o.get<Image>();
+    img.shape = shape;
+    img.raycastTarget = false;
+    return img;
+}
+
 GameObject& backdrop(SceneBuilder& b, std::string name, Color color) {
     GameObject& o = panel(b, std::move(name), nullptr, {360, 640}, {720, 1280}, color);
     o.setLayer(Layer::Backdrop);

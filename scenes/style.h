@@ -32,6 +32,12 @@ inline constexpr float kAnswer = 84;
 // Bands of the reference space that scenes keep clear: the bottom one holds the banner.
 inline constexpr float kBannerTop = 1180;
 
+// The question layout the mode scenes and the level scene share: time bar, answer cards and
+// the x of the two answer slots.
+inline constexpr Vec2 kTimeBarSize{600, 26};
+inline constexpr Vec2 kAnswerCardSize{300, 190};
+inline constexpr float kAnswerSlotX[2] = {190, 530};
+
 // A filled rectangle (rounded when radius > 0).
 Image& panel(SceneBuilder& b, GameObject& o, Vec2 center, Vec2 size, Color color, float radius = 0);
 GameObject& panel(SceneBuilder& b, std::string name, GameObject* parent, Vec2 center, Vec2 size,
@@ -45,6 +51,10 @@ Text& label(SceneBuilder& b, std::string name, GameObject* parent, Vec2 center, 
 // A rounded button with a caption child; returns the button's object.
 GameObject& button(SceneBuilder& b, std::string name, GameObject* parent, Vec2 center, Vec2 size,
                    Color fill, std::string caption, float fontSize = kBody, Color ink = kInk);
+
+// A decorative image that lets taps through to what lies below.
+Image& decoration(SceneBuilder& b, std::string name, GameObject* parent, Vec2 center, Vec2 size,
+                  Color color, Shape shape = Shape::Rounded, float radius = 0);
 
 // A full-screen backdrop image (Layer::Backdrop) that takes no taps.
 GameObject& backdrop(SceneBuilder& b, std::string name, Color color);
