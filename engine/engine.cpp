@@ -23,8 +23,7 @@ Box boxOf(const Engine& e, const GameObject& o) {
 }  // namespace
 
 Engine::Engine(EngineDeps deps, const SceneRegistry& scenes, GameConfig config, PlatformInfo info)
-    : deps_(deps),
-      registry_(scenes),
+    : registry_(scenes),
       config_(std::move(config)),
       info_(info),
       services_{deps.prefs, *this,      scheduler_, tweens_, deps.ads, deps.android, deps.random,

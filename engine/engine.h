@@ -150,7 +150,6 @@ private:
     template <class F>
     void forEachInOrder(F&& f) const;
 
-    EngineDeps deps_;
     SceneRegistry registry_;  // a copy: callers need not keep theirs alive
     GameConfig config_;
     PlatformInfo info_;

@@ -53,8 +53,9 @@ TEST_P(TimeDeltas, ClampedGameTimeAndExactlyOneTimeOut) {
             ++counterChanges;
             last = h.store().getInt(key::Counter);
         }
-        if (timeOutFrame < 0)
+        if (timeOutFrame < 0) {
             EXPECT_NEAR(h.engine().gameTime() - before, step * (i + 1), 1e-9) << c.name << " frame " << i;
+        }
     }
     if (!c.timesOut) {
         EXPECT_EQ(counterChanges, 0) << c.name;
