@@ -83,13 +83,14 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         else if (flag == "--software") fine = boolean(o.software);
         else if (flag == "--verbose") fine = boolean(o.verbose);
         else if (flag == "--help" || flag == "-h") fine = boolean(o.help);
+        else if (flag == "--version") fine = boolean(o.version);
         else {
             r.error = flag.rfind("-", 0) == 0 ? "unknown flag " + flag : "unexpected argument \"" + flag + "\"";
             return r;
         }
         if (!fine) return r;
     }
-    if (o.help) return r;
+    if (o.help || o.version) return r;
     if (o.script && !o.screenshot) r.error = "--script needs --screenshot (the script runs headless)";
     else if (o.frames && !o.screenshot) r.error = "--frames needs --screenshot";
     return r;
@@ -114,6 +115,7 @@ Flags (they override the settings file):
   --software         use the software renderer
   --verbose          print the game's debug log to standard error
   --help             show this text
+  --version          show the version
 
 Keys: Left/Right or 1/2 answer, Tab and the arrow keys move the focus ring,
 Enter/Space press the focused button, M turns the sound on and off.
@@ -121,5 +123,7 @@ Exit status: 0 fine, 1 the game could not start, 2 bad flags or settings.
 )",
                        program, kDefaultScreenshotFrames);
 }
+
+std::string versionLine() { return std::string("numblaze ") + NB_VERSION; }
 
 }  // namespace nb::desktop

@@ -22,6 +22,7 @@ struct CommandLine {
     bool software = false;                    // --software: no hardware renderer
     bool verbose = false;                     // --verbose: the game's debug log on stderr
     bool help = false;                        // --help
+    bool version = false;                     // --version
 };
 
 inline constexpr int kDefaultScreenshotFrames = 90;
@@ -36,5 +37,7 @@ struct CommandLineResult {
 // `args` without the program name. Accepts "--flag VALUE" and "--flag=VALUE".
 CommandLineResult parseCommandLine(const std::vector<std::string>& args);
 std::string usage(const std::string& program);
+// "numblaze 1.2.3": the version of the CMake project, for --version.
+std::string versionLine();
 
 }  // namespace nb::desktop

@@ -687,6 +687,10 @@ int runGame(const std::string& program, const std::vector<std::string>& args,
         std::fputs(usage(program).c_str(), stdout);
         return kExitOk;
     }
+    if (cl.options.version) {
+        std::printf("%s\n", versionLine().c_str());
+        return kExitOk;
+    }
     std::string path;
     if (cl.options.settingsFile) {
         path = *cl.options.settingsFile;

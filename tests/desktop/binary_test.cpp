@@ -221,6 +221,9 @@ TEST_F(Binary, FlagsAreCheckedAndHelpIsThere) {
     const Outcome help = run({"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("--screenshot FILE"), std::string::npos);
+    const Outcome version = run({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out, std::string("numblaze ") + NB_PROJECT_VERSION + "\n");
     const Outcome unknown = run({"--fly"});
     EXPECT_EQ(unknown.code, 2);
     EXPECT_NE(unknown.err.find("unknown flag --fly"), std::string::npos);

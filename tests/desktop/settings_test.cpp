@@ -251,6 +251,15 @@ TEST(CommandLine, HelpWinsOverEverythingElse) {
     EXPECT_NE(usage("numblaze").find("--screenshot FILE"), std::string::npos);
 }
 
+TEST(CommandLine, VersionIsTheProjectsAndWinsLikeHelp) {
+    const CommandLineResult r = parseCommandLine({"--frames", "3", "--version"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_TRUE(r.options.version);
+    EXPECT_FALSE(r.options.help);
+    EXPECT_EQ(versionLine(), std::string("numblaze ") + NB_PROJECT_VERSION);
+    EXPECT_NE(usage("numblaze").find("--version"), std::string::npos);
+}
+
 TEST(CommandLine, MistakesAreNamed) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{"--scene"}, "--scene needs a value"},
@@ -260,6 +269,7 @@ TEST(CommandLine, MistakesAreNamed) {
         {{"--frames", "100001", "--screenshot", "a.png"}, "--frames needs a whole number"},
         {{"--seed", "-1"}, "--seed needs a whole number"},
         {{"--mute=yes"}, "--mute takes no value"},
+        {{"--version=2"}, "--version takes no value"},
         {{"--fullscreen"}, "unknown flag --fullscreen"},
         {{"MainMenu"}, "unexpected argument \"MainMenu\""},
         {{"--script", "x.nbs"}, "--script needs --screenshot"},
