@@ -19,6 +19,7 @@
 #include "ads/simulated_ad_service.h"
 #include "app/sim/scenario.h"
 #include "backends/sdl/damage.h"
+#include "backends/sdl/data_dir.h"
 #include "backends/sdl/icon.h"
 #include "backends/sdl/keyboard_nav.h"
 #include "backends/sdl/overlays.h"
@@ -708,6 +709,10 @@ int runGame(const std::string& program, const std::vector<std::string>& args,
     Settings s = settings.settings;
     if (cl.options.storePath) s.store.path = *cl.options.storePath;
     if (cl.options.mute) s.game.mute = true;
+    if (const sdl::DataDir& data = sdl::dataDir(); data.path.empty()) {
+        std::fprintf(stderr, "numblaze: %s; reinstall the game\n", data.error.c_str());
+        return kExitFailed;
+    }
     return play(cl.options, s, scenes);
 }
 

@@ -1,32 +1,59 @@
 #include "backends/sdl/fonts.h"
 
-// NB_FONT_DIR comes from the build (assets/fonts of the source tree).
-#define NB_INCBIN(sym, file)                                   \
-    asm(".section .rodata\n"                                   \
-        ".balign 16\n"                                         \
-        ".hidden " #sym "\n"                                   \
-        ".global " #sym "\n" #sym ":\n"                        \
-        ".incbin \"" NB_FONT_DIR "/" file "\"\n"               \
-        ".hidden " #sym "_end\n"                               \
-        ".global " #sym "_end\n" #sym "_end:\n"                \
-        ".byte 0\n"                                            \
-        ".previous\n")
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-NB_INCBIN(nb_font_regular, "DejaVuSans.ttf");
-NB_INCBIN(nb_font_bold, "DejaVuSans-Bold.ttf");
+#include <cerrno>
+#include <cstring>
 
-extern "C" {
-extern const unsigned char nb_font_regular[];
-extern const unsigned char nb_font_regular_end[];
-extern const unsigned char nb_font_bold[];
-extern const unsigned char nb_font_bold_end[];
-}
+#include "backends/sdl/data_dir.h"
 
 namespace nb::sdl {
 
-FontData fontRegular() {
-    return {nb_font_regular, std::size_t(nb_font_regular_end - nb_font_regular)};
+FontData mapFontFile(const std::string& path) {
+    FontData f;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        f.error = path + ": " + std::strerror(errno);
+        return f;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size <= 0) {
+        f.error = path + ": " + (st.st_size <= 0 ? "empty or not a file" : std::strerror(errno));
+        ::close(fd);
+        return f;
+    }
+    // Mapped, not read: only the pages FreeType touches take memory, as when it was built in.
+    void* p = ::mmap(nullptr, std::size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (p == MAP_FAILED) {
+        f.error = path + ": " + std::strerror(errno);
+        return f;
+    }
+    f.data = static_cast<const unsigned char*>(p);
+    f.size = std::size_t(st.st_size);
+    return f;
 }
-FontData fontBold() { return {nb_font_bold, std::size_t(nb_font_bold_end - nb_font_bold)}; }
+
+namespace {
+
+FontData shipped(const char* name) {
+    if (dataDir().path.empty()) return {nullptr, 0, dataDir().error};
+    return mapFontFile(dataFile(name));
+}
+
+}  // namespace
+
+// Kept for the life of the process: every text size opens the same mapping.
+const FontData& fontRegular() {
+    static const FontData f = shipped("fonts/DejaVuSans.ttf");
+    return f;
+}
+const FontData& fontBold() {
+    static const FontData f = shipped("fonts/DejaVuSans-Bold.ttf");
+    return f;
+}
 
 }  // namespace nb::sdl

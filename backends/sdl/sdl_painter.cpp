@@ -28,7 +28,12 @@ TextCache::~TextCache() {
 TTF_Font* TextCache::font(int pixelSize, bool bold) {
     auto key = std::make_pair(pixelSize, bold);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    const FontData d = bold ? fontBold() : fontRegular();
+    const FontData& d = bold ? fontBold() : fontRegular();
+    if (!d.data) {
+        if (!warned_) std::fprintf(stderr, "numblaze: no text: %s\n", d.error.c_str());
+        warned_ = true;
+        return nullptr;
+    }
     std::string error;
     if (!ttf::load(error)) {
         if (!warned_) std::fprintf(stderr, "numblaze: no text: %s\n", error.c_str());
@@ -37,7 +42,7 @@ TTF_Font* TextCache::font(int pixelSize, bool bold) {
     }
     SDL_RWops* rw = SDL_RWFromConstMem(d.data, int(d.size));
     TTF_Font* f = rw ? ttf::openFont(rw, pixelSize) : nullptr;
-    if (!f) std::fprintf(stderr, "numblaze: cannot open the built-in font: %s\n", SDL_GetError());
+    if (!f) std::fprintf(stderr, "numblaze: cannot open the font: %s\n", SDL_GetError());
     else ttf::setHinting(f, TTF_HINTING_LIGHT);
     fonts_[key] = f;
     return f;

@@ -232,6 +232,28 @@ TEST_F(Binary, FlagsAreCheckedAndHelpIsThere) {
     EXPECT_NE(scene.err.find("no scene named \"Nowhere\""), std::string::npos) << scene.err;
 }
 
+TEST_F(Binary, TheGameFindsItsDataFromWhereItIsInstalled) {
+    // A copy of the game in a tree of its own: bin/ with nothing beside it stops with a message.
+    fs::create_directories(dir_ / "usr/bin");
+    const std::string game = (dir_ / "usr/bin/numblaze").string();
+    fs::copy_file(NB_NUMBLAZE, game);
+    const Outcome missing = run({"--screenshot", path("none.png")}, game.c_str());
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.err.find("cannot find the game's data (fonts/DejaVuSans.ttf) in " + (dir_ / "usr/share/numblaze").string()),
+              std::string::npos) << missing.err;
+    EXPECT_FALSE(fs::exists(path("none.png")));
+
+    // With share/numblaze beside it, it draws its text: the same labels as from the build tree.
+    fs::create_directories(dir_ / "usr/share/numblaze/fonts");
+    for (const char* font : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
+        fs::copy_file(fs::path(NB_SOURCE_DIR) / "assets/fonts" / font, dir_ / "usr/share/numblaze/fonts" / font);
+    const Outcome r = run({"--screenshot", path("moved.png")}, game.c_str());
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err.find("no text"), std::string::npos) << r.err;
+    ASSERT_EQ(run({"--screenshot", path("here.png")}).code, 0);
+    EXPECT_EQ(load(path("moved.png")).rgba, load(path("here.png")).rgba);
+}
+
 TEST_F(Binary, ProgressGoesWhereTheStoreFlagSays) {
     const std::string store = path("progress.sqlite3");
     write("play.toml", "[window]\nwidth = 360\nheight = 640\n");
