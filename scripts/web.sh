@@ -6,13 +6,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+usage() { echo "usage: scripts/web.sh [--build-only] [--port N]" >&2; exit 2; }
 serve=1
 port=8080
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --build-only) serve=0 ;;
-    --port) port="$2"; shift ;;
-    *) echo "usage: scripts/web.sh [--build-only] [--port N]" >&2; exit 2 ;;
+    --port)
+      [[ $# -ge 2 && "$2" =~ ^[0-9]+$ ]] || usage
+      port="$2"; shift ;;
+    *) usage ;;
   esac
   shift
 done
