@@ -8,41 +8,6 @@
 
 namespace nb {
 
-namespace {
-std::string number(double v) { return fmt::format("{:.6g}", v); }
-}  // namespace
-
-std::int32_t ScriptedRandom::range(std::int32_t lo, std::int32_t hi) {
-    ++draws_;
-    if (!queued_.empty()) {
-        const double v = queued_.front();
-        queued_.pop_front();
-        // An empty or reversed range can only give lo, so lo is the value that fits it.
-        if (hi <= lo ? v == lo : (v == std::floor(v) && v >= lo && v < hi))
-            return static_cast<std::int32_t>(v);
-        if (error_.empty())
-            error_ = fmt::format("queued value {} does not fit integer draw [{}, {})", number(v), lo, hi);
-    }
-    if (hi <= lo) return lo;
-    const std::uint64_t span = std::uint64_t(std::int64_t(hi) - lo);
-    return static_cast<std::int32_t>(lo + std::int64_t((std::uint64_t(next()) * span) >> 32));
-}
-
-float ScriptedRandom::range(float a, float b) {
-    ++draws_;
-    const float lo = std::min(a, b), hi = std::max(a, b);
-    if (!queued_.empty()) {
-        const double v = queued_.front();
-        queued_.pop_front();
-        if (v >= lo - 1e-6 && v <= hi + 1e-6) return std::clamp(float(v), lo, hi);
-        if (error_.empty())
-            error_ = fmt::format("queued value {} does not fit real draw [{}, {}]", number(v),
-                                 number(lo), number(hi));
-    }
-    const double u = next() / 4294967295.0;
-    return std::clamp(float(lo + (double(hi) - lo) * u), lo, hi);
-}
-
 std::string quoted(std::string_view s) {
     std::string out = "\"";
     for (char c : s) {

@@ -3,38 +3,15 @@
 // the scenario runner drive it frame by frame.
 #include <deque>
 #include <memory>
-#include <random>
 #include <utility>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
+#include "platform/random.h"
 #include "store/memory_store.h"
 
 namespace nb {
-
-// Queued values first, in draw order, then a seeded generator. A queued value that does not
-// fit the draw that takes it is recorded as an error (and a seeded value is used instead).
-class ScriptedRandom final : public Random {
-public:
-    explicit ScriptedRandom(std::uint32_t seed = 1) : gen_(seed) {}
-    void seed(std::uint32_t s) { gen_.seed(s); }
-    void queue(double value) { queued_.push_back(value); }
-    std::size_t queued() const { return queued_.size(); }
-    std::int32_t range(std::int32_t lo, std::int32_t hi) override;
-    float range(float a, float b) override;
-    // The first misfit, e.g. "queued value 7 does not fit integer draw [0, 6)".
-    const std::string& error() const { return error_; }
-    void clearError() { error_.clear(); }
-    std::uint64_t draws() const { return draws_; }
-
-private:
-    std::uint32_t next() { return static_cast<std::uint32_t>(gen_()); }
-    std::mt19937 gen_;
-    std::deque<double> queued_;
-    std::string error_;
-    std::uint64_t draws_ = 0;
-};
 
 // "What the game asked of the outside", as event lines in the scenario format.
 class EventLog {

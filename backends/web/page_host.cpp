@@ -11,6 +11,7 @@
 #include "backends/web/progress_store.h"
 #include "backends/web/web_config.h"
 #include "backends/web/web_game.h"
+#include "platform/random.h"
 #include "scenes/style.h"
 
 // Calls into page.js (nbPage), which the build appends to the generated script.

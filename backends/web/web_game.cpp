@@ -7,19 +7,6 @@
 
 namespace nb::web {
 
-std::int32_t SeededRandom::range(std::int32_t lo, std::int32_t hi) {
-    if (hi <= lo) return lo;
-    const std::uint64_t span = std::uint64_t(std::int64_t(hi) - std::int64_t(lo));
-    return std::int32_t(std::int64_t(lo) + std::int64_t(gen_() % span));
-}
-
-float SeededRandom::range(float a, float b) {
-    const float lo = std::min(a, b), hi = std::max(a, b);
-    // Both bounds can come out: 0 and 2^32 - 1 map to them exactly.
-    const double u = double(gen_()) / double(0xffffffffu);
-    return std::clamp(float(lo + (double(hi) - lo) * u), lo, hi);
-}
-
 class WebGame::HostAudio final : public Audio {
 public:
     explicit HostAudio(PageHost& h) : host_(h) {}

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 
@@ -34,17 +33,6 @@ public:
     virtual void copyText(const std::string& text) = 0;
     virtual void playSound(std::string_view clip) = 0;
     virtual void log(std::string_view line) = 0;
-};
-
-// Draws for the game; a seeded generator (seeded from the page's clock).
-class SeededRandom final : public Random {
-public:
-    explicit SeededRandom(std::uint32_t seed) : gen_(seed) {}
-    std::int32_t range(std::int32_t lo, std::int32_t hi) override;
-    float range(float a, float b) override;
-
-private:
-    std::mt19937 gen_;
 };
 
 struct WebGameOptions {

@@ -1,10 +1,11 @@
-// The scripted random service: queued values in draw order, then a seeded generator.
+// The scripted random service: queued values in draw order, then the seeded mapping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
-#include "harness/harness.h"
+#include "platform/random.h"
 
 namespace nb {
 namespace {
