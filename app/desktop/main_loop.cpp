@@ -1,0 +1,124 @@
+#include "app/desktop/main_loop.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "app/desktop/desktop_game.h"
+#include "app/desktop/frame_pacing.h"
+#include "app/desktop/layout_dump.h"
+#include "app/desktop/presenter.h"
+#include "app/desktop/window_events.h"
+#include "app/desktop/window_start.h"
+#include "backends/sdl/icon.h"
+#include "harness/harness.h"
+
+namespace nb::desktop {
+
+namespace {
+
+// A question is being asked: its answers take input and game time runs, so its time bar
+// moves every frame (also where the bar is hidden).
+bool questionRunning(Engine& engine) {
+    if (engine.timeScale() <= 0) return false;
+    for (const char* name : {"Right", "Wrong"}) {
+        GameObject* o = engine.find(name);
+        if (!o || !o->activeInHierarchy()) continue;
+        auto* t = o->get<TapTarget>();
+        auto* b = o->get<Button>();
+        if ((t && t->enabled) || (b && b->interactable)) return true;
+    }
+    return false;
+}
+
+void setIcon(sdl::SdlWindow& window) {
+    sdl::Image8 icon = sdl::renderIcon(64);
+    if (icon.rgba.empty()) return;
+    if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.w, icon.h, 32, icon.w * 4,
+                                                            SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(window.window(), s);
+        SDL_FreeSurface(s);
+    }
+}
+
+// --report-timing: start-up moments on standard output, for scripts/bench-desktop.sh.
+void reportTiming(const char* what, const std::string& detail = {}) {
+    std::printf("timing %s %lld%s%s\n", what, static_cast<long long>(monotonicNs()), detail.empty() ? "" : " ",
+                detail.c_str());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int runWindow(Session& session) {
+    const CommandLine& options = session.options();
+    sdl::SdlWindow window;
+    if (!openGameWindow(session.settings(), options.software, window)) return kExitFailed;
+    window.show();
+    setIcon(window);
+    auto presenter = std::make_unique<Presenter>(window);
+    session.openStore();
+    Engine& engine = session.makeEngine(window.viewport().outputW, window.viewport().outputH);
+    engine.loadNow(session.startScene());
+
+    WindowEvents events(session, window, *presenter);
+    if (options.reportTiming) events.onFirstShown = [] { reportTiming("shown"); };
+    LayoutDump layout;
+    SimulatedAdService& ads = session.ads();
+    FramePacer pacer(window.refreshPeriod(), monotonicSeconds());
+    Activity activity = Activity::Busy;
+    bool firstFrame = true;
+    bool audioOpened = false;
+    while (!events.quit()) {
+        const double deadline = pacer.deadline(activity, monotonicSeconds(), ads.wakeIn());
+        bool input = false;
+        const bool wasHidden = events.hidden();
+        for (;;) {
+            const int timeoutMs = FramePacer::waitMs(deadline, monotonicSeconds());
+            SDL_Event ev;
+            const bool got = timeoutMs > 0 ? SDL_WaitEventTimeout(&ev, timeoutMs) != 0 : SDL_PollEvent(&ev) != 0;
+            if (got) {
+                input = events.handle(ev) || input;
+                while (!events.quit() && SDL_PollEvent(&ev)) input = events.handle(ev) || input;
+            }
+            if (events.quit() || timeoutMs <= 0 || events.hidden() != wasHidden ||
+                (input && FramePacer::inputStartsFrame(activity) && !events.hidden()))
+                break;
+        }
+        if (events.quit()) break;
+        const double now = monotonicSeconds();
+        if (events.hidden()) {
+            pacer.skipHidden(now);
+            activity = Activity::Hidden;
+            continue;
+        }
+        const double dt = pacer.startFrame(now);
+        ads.tick(dt);
+        engine.frame(dt);
+        session.audio().idle();
+        if (engine.quitRequested()) break;
+        session.afterFrame(engine);
+        session.compose(engine, presenter->next());
+        const bool changed = presenter->show();
+        if (changed && firstFrame) {
+            firstFrame = false;
+            if (options.reportTiming) reportTiming("first-frame", quoted(engine.sceneName()));
+        }
+        if (options.dumpLayout) layout.print(engine, session, window.viewport());
+        if (!audioOpened) {
+            // After the first frame is up, so the window is not kept waiting for a sound device.
+            audioOpened = true;
+            session.audio().open();
+        }
+        const bool busy = changed || engine.animating() || ads.needsRedraw() || questionRunning(engine);
+        activity = busy ? Activity::Busy : Activity::Idle;
+    }
+    session.dropEngine();
+    session.audio().close();
+    presenter.reset();
+    closeGameWindow(window);
+    return kExitOk;
+}
+
+}  // namespace nb::desktop

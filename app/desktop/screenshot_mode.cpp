@@ -1,0 +1,78 @@
+#include "app/desktop/screenshot_mode.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/desktop/desktop_game.h"
+#include "app/desktop/layout_dump.h"
+#include "app/desktop/presenter.h"
+#include "app/desktop/script_mode.h"
+#include "app/desktop/window_start.h"
+#include "backends/sdl/png.h"
+
+namespace nb::desktop {
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+}  // namespace
+
+int runScreenshot(Session& session) {
+    const CommandLine& options = session.options();
+    // No display needed.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    sdl::SdlWindow window;
+    if (!openGameWindow(session.settings(), true, window)) return kExitFailed;
+    auto presenter = std::make_unique<Presenter>(window);
+    std::unique_ptr<ScriptedStart> script;
+    Engine* engine = nullptr;
+    if (options.script) {
+        script = std::make_unique<ScriptedStart>(session);
+        if (int code = script->run(); code != kExitOk) {
+            presenter.reset();
+            closeGameWindow(window);
+            return code;
+        }
+        engine = &script->engine();
+        // A script leaves the game where it wants it: one frame to draw it, unless asked.
+        const int frames = options.frames.value_or(1);
+        for (int i = 0; i < frames; ++i) engine->frame(kFrame);
+    } else {
+        session.openStore();
+        engine = &session.makeEngine(window.viewport().outputW, window.viewport().outputH);
+        engine->loadNow(session.startScene());
+        const int frames = options.frames.value_or(kDefaultScreenshotFrames);
+        for (int i = 0; i < frames; ++i) {
+            session.ads().tick(kFrame);
+            engine->frame(kFrame);
+        }
+    }
+    session.afterFrame(*engine);
+    DrawList frame;
+    session.compose(*engine, frame);
+    presenter->render(frame);
+    sdl::Image8 img;
+    std::string error;
+    int code = kExitOk;
+    if (!window.readPixels(img.rgba, img.w, img.h)) {
+        std::fprintf(stderr, "numblaze: cannot read the frame back: %s\n", SDL_GetError());
+        code = kExitFailed;
+    } else if (!sdl::writePng(*options.screenshot, img, error)) {
+        std::fprintf(stderr, "numblaze: cannot write the screenshot: %s\n", error.c_str());
+        code = kExitFailed;
+    }
+    if (options.dumpLayout) LayoutDump().print(*engine, session, window.viewport());
+    session.dropEngine();
+    script.reset();
+    presenter.reset();
+    closeGameWindow(window);
+    return code;
+}
+
+}  // namespace nb::desktop

@@ -1,0 +1,101 @@
+#include "app/desktop/session.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <random>
+
+#include "app/desktop/store_opening.h"
+#include "scenes/registry.h"
+
+namespace nb::desktop {
+
+namespace {
+
+bool setClipboard(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
+
+SimulatedAdOptions adOptions(const Settings& s) {
+    SimulatedAdOptions o;
+    o.testMode = s.ads.testMode;
+    return o;
+}
+
+}  // namespace
+
+Session::Session(const CommandLine& options, const Settings& settings, const SceneRegistry& scenes)
+    : options_(options),
+      settings_(settings),
+      scenes_(scenes),
+      random_(options.seed ? *options.seed : std::random_device{}()),
+      log_(options.verbose),
+      overlays_(setClipboard),
+      android_([this](const sdl::ShareRequest& r) { overlays_.sheet.open(r); }),
+      ads_(adOptions(settings)) {
+    audio_.setMuted(settings.game.mute || options.mute);
+    overlays_.mute.setMuted(audio_.muted());
+}
+
+std::string Session::startScene() const { return options_.scene ? *options_.scene : std::string(kFirstScene); }
+
+void Session::openStore() {
+    store_ = openProgressStore(settings_, [this](const std::string& text) {
+        std::fprintf(stderr, "numblaze: %s\n", text.c_str());
+        overlays_.banner.push(text);
+    });
+}
+
+Engine& Session::makeEngine(int outputW, int outputH) {
+    PlatformInfo info;
+    info.android = options_.android;
+    info.screenWidth = outputW;
+    info.screenHeight = outputH;
+    engine_ = std::make_unique<Engine>(EngineDeps{*store_, ads_, android_, random_, log_, audio_}, scenes_,
+                                       settings_.gameConfig(), info);
+    engine_->tweens().setInstant(settings_.game.reducedMotion);
+    return *engine_;
+}
+
+void Session::pointer(Vec2 p, const sdl::Viewport& viewport) {
+    Overlays& o = overlays_;
+    o.focus.hide();
+    o.sheetFocusShown = false;
+    if (o.sheet.isOpen()) {
+        o.sheet.handlePointer(p);
+        return;
+    }
+    if (o.banner.visible() && o.banner.rect().contains(p)) {
+        o.banner.dismiss();
+        return;
+    }
+    if (o.mute.rect().contains(p)) {
+        toggleMute();
+        return;
+    }
+    if (ads_.handlePointer(p)) return;
+    if (viewport.contains(p)) engine_->pointerTap(p);
+}
+
+void Session::toggleMute() {
+    audio_.setMuted(!audio_.muted());
+    overlays_.mute.setMuted(audio_.muted());
+    if (!audio_.muted()) audio_.play(std::string("tap"));
+}
+
+void Session::afterFrame(Engine& engine) {
+    overlays_.mute.place(sdl::inputRects(engine));
+    overlays_.focus.refresh(engine);
+    if (!overlays_.sheet.isOpen()) overlays_.sheetFocusShown = false;
+}
+
+void Session::compose(Engine& engine, DrawList& out) const {
+    const Overlays& o = overlays_;
+    out = engine.drawList();
+    if (&engine == engine_.get()) ads_.appendOverlay(out);
+    // A notice lies over the corner the speaker may use; it goes first until dismissed.
+    if (!o.banner.visible() || !o.banner.rect().overlaps(o.mute.rect())) o.mute.append(out, false);
+    o.banner.append(out);
+    if (!o.sheet.isOpen() && !ads_.blocksInput()) o.focus.append(engine, out);
+    o.sheet.append(out, o.sheetFocusShown);
+}
+
+}  // namespace nb::desktop

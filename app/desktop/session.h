@@ -1,0 +1,82 @@
+#pragma once
+// One run of the desktop game, whatever shows it (the window or a screenshot): the platform
+// parts the engine is made with, the engine, and what the backend draws over it (notices, the
+// speaker button, the focus ring, the share sheet).
+#include <memory>
+#include <string>
+
+#include "ads/simulated_ad_service.h"
+#include "app/desktop/command_line.h"
+#include "app/desktop/game_log.h"
+#include "app/desktop/settings.h"
+#include "backends/sdl/keyboard_nav.h"
+#include "backends/sdl/overlays.h"
+#include "backends/sdl/sdl_audio.h"
+#include "backends/sdl/share_bridge.h"
+#include "backends/sdl/viewport.h"
+#include "engine/engine.h"
+#include "platform/random.h"
+#include "platform/scene_builder.h"
+
+namespace nb::desktop {
+
+// What the backend draws over the game, topmost last.
+struct Overlays {
+    explicit Overlays(sdl::ShareSheet::Clipboard clipboard) : sheet(std::move(clipboard)) {}
+    sdl::NoticeBanner banner;
+    sdl::MuteButton mute;
+    sdl::FocusNavigator focus;
+    sdl::ShareSheet sheet;
+    bool sheetFocusShown = false;  // the sheet's focus ring shows after the first key
+};
+
+class Session {
+public:
+    Session(const CommandLine& options, const Settings& settings, const SceneRegistry& scenes);
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    const CommandLine& options() const { return options_; }
+    const Settings& settings() const { return settings_; }
+    const SceneRegistry& scenes() const { return scenes_; }
+    // --scene, else the main menu.
+    std::string startScene() const;
+
+    // The progress store, then the engine on it for an output of that many pixels.
+    void openStore();
+    Engine& makeEngine(int outputW, int outputH);
+    bool hasEngine() const { return engine_ != nullptr; }
+    Engine& engine() { return *engine_; }
+    void dropEngine() { engine_.reset(); }
+
+    Overlays& overlays() { return overlays_; }
+    const Overlays& overlays() const { return overlays_; }
+    sdl::SdlAudio& audio() { return audio_; }
+    bool muted() const { return audio_.muted(); }
+    SimulatedAdService& ads() { return ads_; }
+
+    // A click or touch at a reference point: the overlays first, then the game.
+    void pointer(Vec2 ref, const sdl::Viewport& viewport);
+    void toggleMute();
+    // After each frame of `engine`: overlays follow the scene (the speaker off its buttons).
+    void afterFrame(Engine& engine);
+    // The frame to show: the engine's draw list with the overlays on top. The ad service's
+    // overlay belongs to this session's engine only.
+    void compose(Engine& engine, DrawList& out) const;
+
+private:
+    const CommandLine& options_;
+    const Settings& settings_;
+    const SceneRegistry& scenes_;
+
+    SeededRandom random_;
+    GameLog log_;
+    Overlays overlays_;
+    sdl::DesktopAndroidBridge android_;
+    sdl::SdlAudio audio_;
+    SimulatedAdService ads_;
+    std::unique_ptr<PrefStore> store_;
+    std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace nb::desktop
