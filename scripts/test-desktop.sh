@@ -4,7 +4,10 @@
 # the next one with the keyboard, quit, and read the stored score back through the store.
 # Positions come from the game's own --dump-layout output, never from guessed pixels.
 #
-# Usage: scripts/test-desktop.sh   (NUMBLAZE_BUILD=folder picks another build, default build/default)
+# Then the same start and a normal quit in the sanitizer build, which must exit 0 and print nothing.
+#
+# Usage: scripts/test-desktop.sh   (NUMBLAZE_BUILD=folder picks another build, default build/default;
+#        NUMBLAZE_SANITIZE_BUILD=folder the sanitizer build, default build/sanitize, empty to skip it)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${NUMBLAZE_BUILD:-build/default}
@@ -110,3 +113,26 @@ game_pid=""
 [[ $status -eq 0 ]] || fail "the game exited with $status on SIGTERM"
 [[ $(stored Score) == 2 ]] || fail "the score did not survive the game's end: $(stored Score)"
 echo "test-desktop: ok (stored: $("$tool" --store "$store" list | tr '\n' ' '))"
+
+# The sanitizer build (scripts/test.sh builds it before this runs): into a mode and out again by
+# a normal quit, with exit status 0 and nothing on standard error; LeakSanitizer passes over
+# only the system's libdbus (app/desktop/sanitizer_defaults.cpp).
+san=${NUMBLAZE_SANITIZE_BUILD-build/sanitize}/app/desktop/numblaze
+if [[ -z ${NUMBLAZE_SANITIZE_BUILD-x} || ! -x $san ]]; then
+  echo "test-desktop: sanitizer run skipped: no $san (cmake --build --preset sanitize)"
+  exit 0
+fi
+rm -f "$tmp/out" "$tmp/err"
+XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 \
+  "$san" --store "$tmp/sanitized.sqlite3" --dump-layout --seed 1 >"$tmp/out" 2>"$tmp/err" &
+game_pid=$!
+window=$(timeout 20 xdotool search --sync --name '^Numblaze$' | head -n 1) || fail "no window appeared (sanitizer build)"
+click "$(wait_for MainMenu onPlay)"
+wait_for Add tutorialOkButton >/dev/null
+kill -TERM "$game_pid"
+status=0
+wait "$game_pid" || status=$?
+game_pid=""
+[[ $status -eq 0 ]] || fail "the sanitizer build exited with $status on a normal quit"
+[[ ! -s $tmp/err ]] || fail "the sanitizer build printed on a normal quit: $(head -c 2000 "$tmp/err")"
+echo "test-desktop: the sanitizer build quit cleanly (exit 0, nothing on standard error)"
