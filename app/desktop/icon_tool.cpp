@@ -1,15 +1,26 @@
 // numblaze-icon: writes the game's icon (the engine's die sprite on the game's blue) as a PNG,
-// for the desktop file. Usage: numblaze-icon FILE.png [SIZE]
+// for the desktop file. Usage: numblaze-icon FILE.png [SIZE], or numblaze-icon FILE.svg
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "backends/sdl/icon.h"
 
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s FILE.png [SIZE]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s FILE.png [SIZE] | FILE.svg\n", argv[0]);
         return 2;
+    }
+    const std::string file = argv[1];
+    if (file.size() > 4 && file.compare(file.size() - 4, 4, ".svg") == 0) {
+        std::ofstream out(file, std::ios::binary);
+        out << nb::sdl::iconSvg();
+        if (!out.flush()) {
+            std::fprintf(stderr, "%s: cannot write %s\n", argv[0], file.c_str());
+            return 1;
+        }
+        return 0;
     }
     const int size = argc == 3 ? std::atoi(argv[2]) : 256;
     if (size < 16 || size > 1024) {

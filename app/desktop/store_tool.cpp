@@ -4,6 +4,7 @@
 //   numblaze-store --store PATH get KEY      prints the value, or "missing" (exit 0)
 //   numblaze-store --store PATH set KEY N
 //   numblaze-store --store PATH list         every key and value, one a line
+//   numblaze-store --help
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s --store PATH get KEY | set KEY N | list\n", argv[0]);
         return 2;
     };
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::printf("usage: %s --store PATH get KEY | set KEY N | list\n"
+                    "  get KEY    print the value of KEY, or \"missing\"\n"
+                    "  set KEY N  store the whole number N under KEY\n"
+                    "  list       print every key and its value, one a line\n"
+                    "exit: 0 fine, 1 the store reported a problem (on standard error), 2 bad arguments\n",
+                    argv[0]);
+        return 0;
+    }
     if (argc < 4 || std::strcmp(argv[1], "--store") != 0) return usage();
     const std::string path = argv[2], verb = argv[3];
     nb::SqliteStoreOptions o;

@@ -2,11 +2,59 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+
+#include <fmt/format.h>
 
 #include "backends/sdl/sdl_painter.h"
 
 namespace nb::sdl {
+
+namespace {
+
+// Drawn on a 100 x 100 grid.
+void paintIcon(Painter& p) {
+    p.roundRect(2, 2, 96, 96, 22, Color::rgb(0x243b6b));
+    paintSprite("die-5", 17, 12, 70, 70, Color::rgb(0xffffff), p);
+    p.roundRect(16, 84, 68, 7, 3.5f, Color::rgb(0x1d2440));
+    p.roundRect(16, 84, 46, 7, 3.5f, Color::rgb(0xffb627));
+}
+
+// Writes the primitives as SVG shapes, on the same 100 x 100 grid.
+class SvgPainter final : public Painter {
+public:
+    std::string body;
+    void roundRect(float x, float y, float w, float h, float radius, Color c) override {
+        body += fmt::format(R"(  <rect x="{:g}" y="{:g}" width="{:g}" height="{:g}" rx="{:g}" {}/>)"
+                            "\n",
+                            x, y, w, h, std::min(radius, std::min(w, h) / 2), fill(c));
+    }
+    void circle(float cx, float cy, float r, Color c) override {
+        body += fmt::format(R"(  <circle cx="{:g}" cy="{:g}" r="{:g}" {}/>)"
+                            "\n",
+                            cx, cy, r, fill(c));
+    }
+    void text(const DrawCmd&) override {}
+
+private:
+    static std::string fill(Color c) {
+        auto ch = [](float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+        std::string f = fmt::format(R"(fill="#{:02x}{:02x}{:02x}")", ch(c.r), ch(c.g), ch(c.b));
+        if (c.a < 1) f += fmt::format(R"( fill-opacity="{:g}")", std::round(c.a * 1000) / 1000);
+        return f;
+    }
+};
+
+}  // namespace
+
+std::string iconSvg() {
+    SvgPainter p;
+    paintIcon(p);
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 100 100\">\n" +
+           p.body + "</svg>\n";
+}
 
 Image8 renderIcon(int size) {
     Image8 img;
@@ -18,15 +66,11 @@ Image8 renderIcon(int size) {
         SDL_RenderClear(r);
         {
             SdlPainter p(r);
-            // Drawn on a 100 x 100 grid.
             Viewport v;
             v.scale = size / 100.0f;
             v.outputW = v.outputH = v.windowW = v.windowH = size;
             p.setViewport(v);
-            p.roundRect(2, 2, 96, 96, 22, Color::rgb(0x243b6b));
-            paintSprite("die-5", 17, 12, 70, 70, Color::rgb(0xffffff), p);
-            p.roundRect(16, 84, 68, 7, 3.5f, Color::rgb(0x1d2440));
-            p.roundRect(16, 84, 46, 7, 3.5f, Color::rgb(0xffb627));
+            paintIcon(p);
         }
         SDL_RenderPresent(r);
         SDL_DestroyRenderer(r);

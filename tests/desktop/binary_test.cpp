@@ -39,6 +39,12 @@ std::string slurp(const fs::path& p) {
     return s.str();
 }
 
+// The game under test: the build's, or another copy of it (NB_TEST_GAME, e.g. an installed one).
+const char* game() {
+    const char* other = std::getenv("NB_TEST_GAME");
+    return other && *other ? other : NB_NUMBLAZE;
+}
+
 class Binary : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -54,7 +60,7 @@ protected:
     }
 
     // Runs numblaze with its own config and data folders, so nothing of the user's is touched.
-    Outcome run(std::vector<std::string> args, const char* program = NB_NUMBLAZE) {
+    Outcome run(std::vector<std::string> args, const char* program = game()) {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             const std::string v = *e;
@@ -235,19 +241,19 @@ TEST_F(Binary, FlagsAreCheckedAndHelpIsThere) {
 TEST_F(Binary, TheGameFindsItsDataFromWhereItIsInstalled) {
     // A copy of the game in a tree of its own: bin/ with nothing beside it stops with a message.
     fs::create_directories(dir_ / "usr/bin");
-    const std::string game = (dir_ / "usr/bin/numblaze").string();
-    fs::copy_file(NB_NUMBLAZE, game);
-    const Outcome missing = run({"--screenshot", path("none.png")}, game.c_str());
+    const std::string moved = (dir_ / "usr/bin/numblaze").string();
+    fs::copy_file(game(), moved);
+    const Outcome missing = run({"--screenshot", path("none.png")}, moved.c_str());
     EXPECT_EQ(missing.code, 1);
     EXPECT_NE(missing.err.find("cannot find the game's data (fonts/DejaVuSans.ttf) in " + (dir_ / "usr/share/numblaze").string()),
               std::string::npos) << missing.err;
     EXPECT_FALSE(fs::exists(path("none.png")));
 
-    // With share/numblaze beside it, it draws its text: the same labels as from the build tree.
+    // With share/numblaze beside it, it draws its text: the same picture as where it was.
     fs::create_directories(dir_ / "usr/share/numblaze/fonts");
     for (const char* font : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
         fs::copy_file(fs::path(NB_SOURCE_DIR) / "assets/fonts" / font, dir_ / "usr/share/numblaze/fonts" / font);
-    const Outcome r = run({"--screenshot", path("moved.png")}, game.c_str());
+    const Outcome r = run({"--screenshot", path("moved.png")}, moved.c_str());
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err.find("no text"), std::string::npos) << r.err;
     ASSERT_EQ(run({"--screenshot", path("here.png")}).code, 0);
