@@ -9,6 +9,7 @@
 #include "app/desktop/frame_pacing.h"
 #include "app/desktop/layout_dump.h"
 #include "app/desktop/presenter.h"
+#include "app/desktop/timing_report.h"
 #include "app/desktop/window_events.h"
 #include "app/desktop/window_start.h"
 #include "backends/sdl/icon.h"
@@ -42,13 +43,6 @@ void setIcon(sdl::SdlWindow& window) {
     }
 }
 
-// --report-timing: start-up moments on standard output, for scripts/bench-desktop.sh.
-void reportTiming(const char* what, const std::string& detail = {}) {
-    std::printf("timing %s %lld%s%s\n", what, static_cast<long long>(monotonicNs()), detail.empty() ? "" : " ",
-                detail.c_str());
-    std::fflush(stdout);
-}
-
 }  // namespace
 
 int runWindow(Session& session) {
@@ -62,11 +56,14 @@ int runWindow(Session& session) {
     Engine& engine = session.makeEngine(window.viewport().outputW, window.viewport().outputH);
     engine.loadNow(session.startScene());
 
+    TimingReport timing(options.reportTiming);
+    timing.sceneLoaded(engine.sceneLoads());
     WindowEvents events(session, window, *presenter);
-    if (options.reportTiming) events.onFirstShown = [] { reportTiming("shown"); };
+    if (timing.enabled()) events.onFirstShown = [&timing] { timing.shown(); };
     LayoutDump layout;
     SimulatedAdService& ads = session.ads();
     FramePacer pacer(window.refreshPeriod(), monotonicSeconds());
+    timing.period(window.refreshPeriod());
     Activity activity = Activity::Busy;
     bool firstFrame = true;
     bool audioOpened = false;
@@ -87,7 +84,8 @@ int runWindow(Session& session) {
                 break;
         }
         if (events.quit()) break;
-        const double now = monotonicSeconds();
+        const std::int64_t wakeNs = monotonicNs();
+        const double now = double(wakeNs) * 1e-9;
         if (events.hidden()) {
             pacer.skipHidden(now);
             activity = Activity::Hidden;
@@ -98,12 +96,14 @@ int runWindow(Session& session) {
         engine.frame(dt);
         session.audio().idle();
         if (engine.quitRequested()) break;
+        timing.sceneLoaded(engine.sceneLoads());
         session.afterFrame(engine);
         session.compose(engine, presenter->next());
         const bool changed = presenter->show();
+        if (changed) timing.frame(wakeNs, monotonicNs());
         if (changed && firstFrame) {
             firstFrame = false;
-            if (options.reportTiming) reportTiming("first-frame", quoted(engine.sceneName()));
+            timing.firstFrame(quoted(engine.sceneName()));
         }
         if (options.dumpLayout) layout.print(engine, session, window.viewport());
         if (!audioOpened) {
@@ -114,6 +114,7 @@ int runWindow(Session& session) {
         const bool busy = changed || engine.animating() || ads.needsRedraw() || questionRunning(engine);
         activity = busy ? Activity::Busy : Activity::Idle;
     }
+    timing.flush();
     session.dropEngine();
     session.audio().close();
     presenter.reset();
