@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <memory>
 
 #include "app/desktop/desktop_game.h"
