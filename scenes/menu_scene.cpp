@@ -1,5 +1,6 @@
-// "MainMenu": the first scene the application opens. Six mode cards, each with its name, a
-// line on what it asks and its best score; below them the level mode, the second sum scene
+// "MainMenu": the first scene the application opens. A card for every mode with a menu entry
+// in the mode table, in table order, each with its name, a line on what it asks and its best
+// score (the looks: scenes/mode_looks.h); below them the level mode, the second sum scene
 // and the share button. The band from style::kBannerTop down stays free for the banner.
 #include <array>
 #include <string>
@@ -9,6 +10,7 @@
 #include "game/extras/socioshare.h"
 #include "game/menu/ui_manager.h"
 #include "game/state/modes.h"
+#include "scenes/mode_looks.h"
 #include "scenes/style.h"
 
 namespace nb {
@@ -35,24 +37,6 @@ constexpr float kLinkWidth = 200;
 constexpr float kLinkHeight = 84;
 }  // namespace layout
 
-struct Card {
-    std::string_view scene;  // the mode; its row names the handler and the label field
-    const char* name;
-    const char* line;
-    const char* badge;
-    Color accent;
-};
-
-// In the order of the menu's label fields.
-const std::array<Card, 6> kCards{{
-    {scene::Add, "Sum", "Add up the pips on the dice", "+", style::kAmber},
-    {scene::DoubleIt, "Double", "Twice the sum of the pips", "\xc3\x97" "2", style::kSky},
-    {scene::TripleIt, "Triple", "Three times the sum", "\xc3\x97" "3", style::kMint},
-    {scene::InverseIt, "Negative", "The sum as a negative number", "\xe2\x88\x92", style::kCoral},
-    {scene::NextNumber, "Next number", "The number right after the sum", "+1", style::kSky},
-    {scene::Average, "Average", "The mean of the pips", "\xc3\xb7", style::kAmber},
-}};
-
 Text& leftLabel(SceneBuilder& b, std::string name, GameObject* parent, float top, float height,
                 std::string text, float size, Color color, bool bold) {
     return style::label(b, std::move(name), parent,
@@ -62,8 +46,8 @@ Text& leftLabel(SceneBuilder& b, std::string name, GameObject* parent, float top
 }
 
 // One mode card: the whole card is the play button.
-Text& card(SceneBuilder& b, UIManager& menu, const Card& c, int index) {
-    const PlayMode& m = mode(c.scene);
+Text& card(SceneBuilder& b, UIManager& menu, const PlayMode& m, int index) {
+    const ModeLook& c = lookOf(m);
     const float y = layout::kCardsTop + layout::kCardHeight / 2 + index * layout::kCardStep;
     const std::string id(m.menuHandler);
 
@@ -80,7 +64,7 @@ Text& card(SceneBuilder& b, UIManager& menu, const Card& c, int index) {
 
     const float top = y - layout::kCardHeight / 2;
     leftLabel(b, id + "Name", &o, top + 18, 46, c.name, 38, style::kPaper, true);
-    leftLabel(b, id + "Line", &o, top + 66, 30, c.line, style::kSmall, style::kMuted, false);
+    leftLabel(b, id + "Line", &o, top + 66, 30, c.menuLine, style::kSmall, style::kMuted, false);
 
     style::label(b, id + "BestCaption", &o, {layout::kBestX, top + 30}, {120, 28}, "BEST",
                  style::kSmall - 4, style::kMuted, true);
@@ -107,10 +91,9 @@ void buildMainMenu(SceneBuilder& b) {
 
     GameObject& managerObject = b.object("UIManager");
     auto& menu = managerObject.add<UIManager>();
-    for (std::size_t i = 0; i < kCards.size(); ++i) {
-        Text& best = card(b, menu, kCards[i], int(i));
-        menu.*kMenuLabels[i].field = &best;
-    }
+    int cards = 0;
+    for (const PlayMode& m : kPlayModes)
+        if (!m.menuHandler.empty()) menu.bestScoreLabel(m) = &card(b, menu, m, cards++);
 
     // The ways into the level mode and the second sum scene are scene data.
     auto link = [&](std::string name, float x, Color fill, const char* caption,

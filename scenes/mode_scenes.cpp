@@ -1,6 +1,6 @@
 // The question scenes: "Add", "New Scene 4", "DoubleIT", "TrippleIT", "InverseIT",
-// "NextNumber" and "Avarage". One builder; a mode only changes its look row (names, texts,
-// accent) and the classes it puts on the controller and on Manager.
+// "NextNumber" and "Avarage". One builder over the mode's row (which names the controller and
+// the timers) and its look (names, texts, accent; scenes/mode_looks.h).
 //
 // Portrait layout, top to bottom: the HUD card (lives, score, best), the dice table (the
 // generator's copies land in x [-2, 2], y [0.137, 4] world units, which the engine's default
@@ -15,7 +15,9 @@
 #include "game/question/question_controller.h"
 #include "game/state/modes.h"
 #include "game/timer/question_timer.h"
+#include "scenes/mode_looks.h"
 #include "scenes/mode_scenes.h"
+#include "platform/required.h"
 #include "scenes/style.h"
 
 namespace nb {
@@ -59,74 +61,12 @@ constexpr int kTemplates = 4;
 constexpr int kBackgrounds = 3;
 }  // namespace layout
 
-using ControllerFactory = QuestionController& (*)(GameObject&);
-using TimerFactory = QuestionTimer& (*)(GameObject&);
-
-template <class C>
-QuestionController& addController(GameObject& o) {
-    return o.add<C>();
-}
-
-QuestionController& addTripler(GameObject& o) {
-    auto& c = o.add<NewBehaviourScript3X>();
-    c.falseRandomNumber.resize(kTripleSpreadLength);
-    std::iota(c.falseRandomNumber.begin(), c.falseRandomNumber.end(), 0);  // never read
-    return c;
-}
-
-template <class T>
-QuestionTimer& addTimer(GameObject& o) {
-    return o.add<T>();
-}
-
-struct ModeLook {
-    std::string_view scene;
-    ControllerFactory controller;
-    TimerFactory tapTimer;
-    TimerFactory buttonTimer;  // the same class where the mode has only one timer
-    const char* name;
-    const char* prompt;
-    std::array<const char*, 2> howTo;  // empty: the scene has no tutorial
-    std::array<int, 2> exampleFaces;
-    const char* exampleAnswer;
-    Color accent;
-};
-
-const std::array<ModeLook, 7> kLooks{{
-    {scene::Add, addController<NewBehaviourScript>, addTimer<TimerScript>, addTimer<TimerScript>,
-     "SUM", "Tap the sum of the pips",
-     {"Add up the pips on all the dice", "and tap the number that matches."}, {2, 5}, "7",
-     style::kAmber},
-    {scene::Add2, addController<NewBehaviourScript1>, addTimer<TimerScript1>,
-     addTimer<TimerScript1>, "SUM II", "Tap the sum of the pips", {nullptr, nullptr}, {2, 5}, "7",
-     style::kSky},
-    {scene::DoubleIt, addController<NewBehaviourScript2X>, addTimer<TimeScript2X>,
-     addTimer<TimerScript2X>, "DOUBLE", "Tap twice the sum",
-     {"Add up the pips on the dice,", "then double it: tap twice the sum."}, {2, 5}, "14",
-     style::kSky},
-    {scene::TripleIt, addTripler, addTimer<TimeScript3X>, addTimer<TimeScript3X>, "TRIPLE",
-     "Tap three times the sum",
-     {"Add up the pips on the dice,", "then tap three times the sum."}, {2, 5}, "21",
-     style::kMint},
-    {scene::InverseIt, addController<NewBehaviourScriptInverse>, addTimer<TimeScriptInverse>,
-     addTimer<TimeScriptInverse>, "NEGATIVE", "Tap the sum below zero",
-     {"Add up the pips on the dice and", "tap the sum as a negative number."}, {2, 5}, "-7",
-     style::kCoral},
-    {scene::NextNumber, addController<NewBehaviourScriptNextNumber>,
-     addTimer<TimeScriptNextNumber>, addTimer<TimeScriptNextNumber>, "NEXT NUMBER",
-     "Tap the number after the sum",
-     {"Add up the pips on the dice and", "tap the number that comes next."}, {2, 5}, "8",
-     style::kSky},
-    {scene::Average, addController<NewBehaviourScriptAvarage>, addTimer<TimeScriptNextAvarage>,
-     addTimer<TimeScriptNextAvarage>, "AVERAGE", "Tap the average of the pips",
-     {"Share the pips out evenly among", "the dice and tap what each gets."}, {3, 5}, "4",
-     style::kAmber},
-}};
-
-const ModeLook* findLook(std::string_view scene) {
-    for (const auto& l : kLooks)
-        if (l.scene == scene) return &l;
-    return nullptr;
+// The mode's name as the question scene shows it.
+std::string capitals(const char* name) {
+    std::string out(name);
+    for (char& ch : out)
+        if (ch >= 'a' && ch <= 'z') ch = char(ch - 'a' + 'A');
+    return out;
 }
 
 std::string indexed(const char* field, int i) { return field + std::to_string(i); }
@@ -166,9 +106,9 @@ void backgrounds(SceneBuilder& b, QuestionController& c) {
 
 void hud(SceneBuilder& b, QuestionController& c, const ControllerRow& row) {
     using namespace layout;
-    style::panel(b, "Hud", nullptr, {360, kHudY}, kHudSize, Color::rgb(0x283259, 0.92f), 30)
-        .get<Image>()
-        ->raycastTarget = false;
+    requireComponent<Image>(
+        style::panel(b, "Hud", nullptr, {360, kHudY}, kHudSize, Color::rgb(0x283259, 0.92f), 30))
+        .raycastTarget = false;
     for (int i = 0; i < kLives; ++i) {
         const Vec2 at{kHeartX + i * kHeartStep, kHudY};
         // An empty socket stays when the heart goes.
@@ -224,13 +164,13 @@ void timeBar(SceneBuilder& b, QuestionController& c, Image*& bar, const ModeLook
     using namespace layout;
     GameObject& slider = style::panel(b, "slider", nullptr, {360, kBarY}, kBarSize,
                                       Color::rgb(0x0b1024, 0.55f), kBarSize.y / 2);
-    slider.get<Image>()->raycastTarget = false;
+    requireComponent<Image>(slider).raycastTarget = false;
     bar = &style::decoration(b, "timeBar", &slider, {360, kBarY}, kBarSize, look.accent, Shape::Rounded,
                       kBarSize.y / 2);
     bar->filled = true;
     c.slider = &slider;
-    style::label(b, "ModeName", nullptr, {360, kModeNameY}, {600, 30}, look.name, style::kSmall,
-                 look.accent, true);
+    style::label(b, "ModeName", nullptr, {360, kModeNameY}, {600, 30}, capitals(look.name),
+                 style::kSmall, look.accent, true);
     style::label(b, "Prompt", nullptr, {360, kPromptY}, {640, 40}, look.prompt, style::kBody,
                  style::kPaper);
 }
@@ -246,7 +186,7 @@ AnswerCard answer(SceneBuilder& b, const char* field, const char* target, int sl
     using namespace layout;
     const Vec2 at{kSlotX[slot], kAnswerY};
     GameObject& card = style::panel(b, field, nullptr, at, kAnswerSize, style::kPaper, 40);
-    card.get<Image>()->raycastTarget = false;
+    requireComponent<Image>(card).raycastTarget = false;
     if (labelObject)
         style::label(b, std::string(field) + "Number", &card, at, kAnswerSize, "", style::kAnswer,
                      style::kInk, true);
@@ -290,7 +230,7 @@ void tutorial(SceneBuilder& b, QuestionController& c, const ModeLook& look) {
     style::panel(b, "TutorialCard", &panel, {360, kCardY}, kTutorialCard, style::kCard, 40);
     style::label(b, "TutorialHeading", &panel, {360, top + 52}, {560, 30}, "HOW TO PLAY",
                  style::kSmall, style::kMuted, true);
-    style::label(b, "TutorialMode", &panel, {360, top + 104}, {560, 54}, look.name,
+    style::label(b, "TutorialMode", &panel, {360, top + 104}, {560, 54}, capitals(look.name),
                  style::kHeading, look.accent, true);
     for (int i = 0; i < 2; ++i)
         style::label(b, indexed("TutorialLine", i), &panel, {360, top + 176 + 44.0f * i},
@@ -306,7 +246,7 @@ void tutorial(SceneBuilder& b, QuestionController& c, const ModeLook& look) {
                  "The clock starts when you are ready.", style::kSmall, style::kMuted);
     GameObject& ok = style::button(b, "tutorialOkButton", &panel, {360, top + 548},
                                    {360, 100}, style::kAmber, "GOT IT", style::kHeading);
-    bindClick(*ok.get<Button>(), c, "tutorialOkButton");
+    bindClick(requireComponent<Button>(ok), c, "tutorialOkButton");
     c.tutorialPanel = &panel;
 }
 
@@ -335,10 +275,10 @@ void failPanel(SceneBuilder& b, QuestionController& c, const PlayMode& m) {
     }
     GameObject& retry = style::button(b, "onretry", &panel, {360, y}, kWideButton, style::kAmber,
                                       "RETRY", style::kHeading);
-    bindClick(*retry.get<Button>(), c, "onretry");
+    bindClick(requireComponent<Button>(retry), c, "onretry");
     GameObject& home = style::button(b, "onHome", &panel, {360, y + kButtonStep}, kWideButton,
                                      style::kSky, "HOME", style::kHeading);
-    bindClick(*home.get<Button>(), c, "onHome");
+    bindClick(requireComponent<Button>(home), c, "onHome");
     c.Failedpanel = &panel;
 }
 
@@ -351,14 +291,17 @@ void sounds(SceneBuilder& b, QuestionController& c) {
     c.ButtonTapSound->clip = "tap";
 }
 
-void build(SceneBuilder& b, const ModeLook& look) {
-    const PlayMode& m = mode(look.scene);
+void build(SceneBuilder& b, const PlayMode& m) {
+    const ModeLook& look = lookOf(m);
     const bool buttons = b.options().wiring == Wiring::Button;
 
-    GameObject& controllerObject = b.object("");
-    QuestionController& c = look.controller(controllerObject);
-    controllerObject.setName(std::string(c.className()));
-    const ControllerRow& row = c.row();
+    GameObject& controllerObject = b.object(std::string(m.controller.className));
+    QuestionController& c = addQuestionController(controllerObject, m);
+    if (std::vector<std::int32_t>* spread = c.spreadField()) {
+        spread->resize(kTripleSpreadLength);
+        std::iota(spread->begin(), spread->end(), 0);  // only the length is read
+    }
+    const ControllerRow& row = m.controller;
 
     backgrounds(b, c);
     hud(b, c, row);
@@ -372,34 +315,34 @@ void build(SceneBuilder& b, const ModeLook& look) {
     // still has to read the tutorial sees it while the fade waits for the clock.
     GameObject& fade = style::panel(b, "Fadepanel", nullptr, {360, 640}, {720, 1280},
                                     Color::rgb(0x0b1024));
-    c.Fadepanel = fade.get<Image>();
+    c.Fadepanel = &requireComponent<Image>(fade);
     c.Fadepanel->raycastTarget = false;
 
     if (row.hasTutorialOkButton) tutorial(b, c, look);
     failPanel(b, c, m);
 
     GameObject& manager = b.object("Manager");
-    QuestionTimer& timer = (buttons ? look.buttonTimer : look.tapTimer)(manager);
+    QuestionTimer& timer = addQuestionTimer(manager, m, buttons);
     timer.behaviourScript = &c;
     timer.timeBar = bar;
     c.Manager = &manager;
 
     if (buttons) {
-        bindClick(*right.hit->get<Button>(), c, "TaskOnClick");
-        bindClick(*wrong.hit->get<Button>(), c, "TaskOnClick");
+        bindClick(requireComponent<Button>(*right.hit), c, "TaskOnClick");
+        bindClick(requireComponent<Button>(*wrong.hit), c, "TaskOnClick");
     } else {
-        bindTap(*right.hit->get<TapTarget>(), c, "RightClicked");
-        bindTap(*wrong.hit->get<TapTarget>(), c, "WrongClicked");
+        bindTap(requireComponent<TapTarget>(*right.hit), c, "RightClicked");
+        bindTap(requireComponent<TapTarget>(*wrong.hit), c, "WrongClicked");
     }
 }
 
 }  // namespace
 
-void buildModeScene(SceneBuilder& b, std::string_view scene) { build(b, *findLook(scene)); }
+void buildModeScene(SceneBuilder& b, std::string_view scene) { build(b, requireMode(scene)); }
 
 void registerModeScenes(SceneRegistry& registry) {
-    for (const auto& look : kLooks)
-        registry.add(std::string(look.scene), [&look](SceneBuilder& b) { build(b, look); });
+    for (const PlayMode& m : kPlayModes)
+        registry.add(std::string(m.scene), [&m](SceneBuilder& b) { build(b, m); });
 }
 
 }  // namespace nb

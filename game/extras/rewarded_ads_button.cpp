@@ -1,11 +1,13 @@
 #include "game/extras/rewarded_ads_button.h"
 
+#include "platform/required.h"
+
 namespace nb {
 
 void RewardedAdsButton::awake() { gameId = ctx().config.adGameId; }
 
 void RewardedAdsButton::start() {
-    myButton = gameObject().get<Button>();
+    myButton = &requireComponent<Button>(gameObject());
     myButton->interactable = ctx().ads.isReady(myPlacementId);
     myButton->onClick.add(*this, [this] { ShowRewardedVideo(); });
     ctx().ads.addListener(*this, lifetime());
@@ -23,9 +25,9 @@ void RewardedAdsButton::onAdStarted(const std::string&) {}
 void RewardedAdsButton::onAdFinished(const std::string&, ShowResult result) {
     // Any placement watched to the end continues the run, not only ours.
     if (result != ShowResult::Finished) return;
-    for (const auto& [tag, sceneName] : kTagTable) {
-        if (gameObject().tag() != tag) continue;
-        ctx().scenes.load(sceneName);
+    for (const PlayMode& m : kPlayModes) {
+        if (m.continueTag.empty() || gameObject().tag() != m.continueTag) continue;
+        ctx().scenes.load(m.scene);
         if (ctx().prefs.getInt(key::Counter, 0) >= kLives) {
             ctx().prefs.setInt(key::Counter, 0);
             ctx().prefs.deleteKey(key::Counter);

@@ -1,10 +1,9 @@
 #pragma once
 // The fail panel's continue button: shows a rewarded video and, when one was watched to
-// the end, reloads the mode named by the button's tag with the life counter cleared.
-#include <array>
+// the end, reloads the mode named by the button's tag with the life counter cleared. The tags
+// are the rows' continue tags, tested in table order.
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "game/state/modes.h"
 #include "platform/scene_object.h"
@@ -13,16 +12,6 @@ namespace nb {
 
 class RewardedAdsButton final : public Behaviour, public AdListener {
 public:
-    // Tags of the continue buttons and the scenes they continue, tested in this order.
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kTagTable{{
-        {"WatchAd", scene::Add},
-        {"WatchAd2X", scene::DoubleIt},
-        {"WatchAd3X", scene::TripleIt},
-        {"WatchAdInverse", scene::InverseIt},
-        {"WatchAdNextNumber", scene::NextNumber},
-        {"WatchAdAvarage", scene::Average},
-    }};
-
     RewardedAdsButton() = default;
     std::string_view className() const override { return "RewardedAdsButton"; }
     void awake() override;

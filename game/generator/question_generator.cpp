@@ -2,6 +2,8 @@
 
 #include <numeric>
 
+#include "platform/required.h"
+
 namespace nb {
 
 namespace {
@@ -37,7 +39,7 @@ std::vector<std::int32_t> drawFaces(const GeneratorRow& row, Tier size, std::int
     auto drawAll = [&] {
         for (int i = 0; i < k; ++i) {
             const FaceRange r = rangeOf(row, size, i);
-            faces[i] = s.random.range(r.lo, r.upper(n));
+            faces[i] = s.random.range(r.lowest(), r.end(n));
         }
     };
     drawAll();
@@ -84,8 +86,8 @@ BuiltQuestion buildQuestion(const GeneratorRow& row, Tier size, const DiceBoard&
 
     // 2. Sprites: each die shows the sprite of its face.
     for (int i = 0; i < k; ++i)
-        board.objects[i]->get<SpriteRenderer>()->sprite =
-            board.diceSprites[q.faces[i]]->get<SpriteRenderer>()->sprite;
+        requireComponent<SpriteRenderer>(*board.objects[i]).sprite =
+            requireComponent<SpriteRenderer>(*board.diceSprites[q.faces[i]]).sprite;
 
     // 3. One copy per die at a random spot; the template keeps its place.
     for (int i = 0; i < k; ++i) {

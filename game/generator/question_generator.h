@@ -19,43 +19,6 @@
 
 namespace nb {
 
-enum class RightRule {
-    Sum,         // S
-    Twice,       // 2 S
-    Thrice,      // 3 S
-    SumPlusOne,  // S + 1
-    Average,     // S / k, made whole by redraws
-};
-
-// The integer range [lo, hi) of a face draw; hi counts from the number of faces N when
-// `hiFromN`, so [2, N) is {2, 0, true}.
-struct FaceRange {
-    std::int32_t lo;
-    std::int32_t hi;
-    bool hiFromN;
-    constexpr std::int32_t upper(std::int32_t n) const { return hiFromN ? n + hi : hi; }
-};
-inline constexpr FaceRange kAllFaces{0, 0, true};      // [0, N)
-inline constexpr FaceRange kLowFaces{0, 3, false};     // [0, 3): faces 1 to 3
-inline constexpr FaceRange kFaceOne{0, 1, false};      // [0, 1): always face 1
-inline constexpr FaceRange kHigherFaces{2, 0, true};   // [2, N): faces 3 to N
-
-enum class WrongOffset {
-    Near,    // d from [-2, 3)
-    Spread,  // d from [0, L), L the length of the scene's spread array
-};
-
-struct GeneratorRow {
-    RightRule right = RightRule::Sum;
-    FaceRange extraDice = kFaceOne;      // die 3 of three dice, dice 3 and 4 of four dice
-    FaceRange higherDice = kHigherFaces; // dice 3 and 4 of the higher-number question
-    bool averageRedraw = false;  // redraw until the average is whole (with two "Index" lines)
-    WrongOffset offset = WrongOffset::Near;
-    std::int32_t wrongShift = 0;   // the first wrong value is right + d + wrongShift
-    std::int32_t apart = 2;        // what the apart rule adds when wrong equals right
-    std::string_view prefix = "";  // put before the digits of both labels
-};
-
 // An answer label as a scene wires it: a text label, or in label-object scenes the object
 // whose first text label (on itself or among its children) shows the number.
 struct AnswerLabel {

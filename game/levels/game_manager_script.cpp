@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "game/state/modes.h"
+#include "platform/required.h"
 
 namespace nb {
 
@@ -18,9 +19,9 @@ GameManagerScript::GameManagerScript() {
 
 void GameManagerScript::start() {
     World& world = ctx().world;
-    RightButton = world.find("Right")->get<Button>();
+    RightButton = &requireComponent<Button>(world, "Right");
     RightButton->onClick.add(*this, [this] { TaskOnClick(); });
-    WrongButton = world.find("Wrong")->get<Button>();
+    WrongButton = &requireComponent<Button>(world, "Wrong");
     WrongButton->onClick.add(*this, [this] { TaskOnClick(); });
 }
 

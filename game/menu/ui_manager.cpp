@@ -3,21 +3,31 @@
 #include <string>
 
 #include "game/state/banner_reset.h"
+#include "platform/fault.h"
 
 namespace nb {
 
 UIManager::UIManager() {
-    expose("onPlay", [this] { onPlay(); });
-    expose("onPlay2X", [this] { onPlay2X(); });
-    expose("onPlay3X", [this] { onPlay3X(); });
-    expose("onPlayInverse", [this] { onPlayInverse(); });
-    expose("onPlayNextNumber", [this] { onPlayNextNumber(); });
-    expose("onPlayAvarage", [this] { onPlayAvarage(); });
+    for (const PlayMode& m : kPlayModes)
+        if (!m.menuHandler.empty())
+            expose(std::string(m.menuHandler), [this, &m] { ctx().scenes.load(m.scene); });
+}
+
+Text*& UIManager::bestScoreLabel(const PlayMode& mode) {
+    std::size_t row = 0;
+    while (row < kPlayModes.size() && &kPlayModes[row] != &mode) ++row;
+    NB_REQUIRE(row < kPlayModes.size() && !mode.menuLabel.empty(),
+               "menu: the mode \"" + std::string(mode.scene) + "\" has no menu label");
+    return labels_[row];
 }
 
 void UIManager::start() {
-    for (const auto& row : kMenuLabels)
-        (this->*row.field)->text = std::to_string(ctx().prefs.getInt(mode(row.scene).bestKey, 0));
+    for (const PlayMode& m : kPlayModes) {
+        if (m.menuLabel.empty()) continue;
+        Text* label = bestScoreLabel(m);
+        NB_REQUIRE(label, "scene fault: the menu's " + std::string(m.menuLabel) + " is not wired");
+        label->text = std::to_string(ctx().prefs.getInt(m.bestKey, 0));
+    }
     // A mode scene may have left the game held (tutorial, fail panel).
     ctx().time.setTimeScale(1);
     resetBanners(ctx().ads);
@@ -36,14 +46,5 @@ void UIManager::update() {
 void UIManager::ClickTime() {
     ctx().scheduler.waitSeconds(*this, kClickWindow, [this] { click = 0; });
 }
-
-void UIManager::play(std::string_view sceneName) { ctx().scenes.load(sceneName); }
-
-void UIManager::onPlay() { play(scene::Add); }
-void UIManager::onPlay2X() { play(scene::DoubleIt); }
-void UIManager::onPlay3X() { play(scene::TripleIt); }
-void UIManager::onPlayInverse() { play(scene::InverseIt); }
-void UIManager::onPlayNextNumber() { play(scene::NextNumber); }
-void UIManager::onPlayAvarage() { play(scene::Average); }
 
 }  // namespace nb

@@ -1,6 +1,8 @@
 #pragma once
 // The main menu: the best score of every mode, one play handler per mode, and the double
-// back-press that quits on Android.
+// back-press that quits on Android. The handlers and labels come from the mode table: every
+// row with a menu entry gets its handler (the row's menuHandler, loading its scene) and its
+// label (the row's menuLabel), in table order.
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -12,14 +14,6 @@ namespace nb {
 
 class UIManager final : public Behaviour {
 public:
-    // Public fields, wired by the scene; each shows one mode's best score.
-    Text* highScoreText = nullptr;
-    Text* highScoreText2X = nullptr;
-    Text* highScoreText3X = nullptr;
-    Text* highScoreTextInverse = nullptr;
-    Text* highScoreNextNumber = nullptr;
-    Text* highScoreAvarage = nullptr;
-
     // Seconds a back press keeps its count standing.
     static constexpr float kClickWindow = 0.5f;
 
@@ -28,34 +22,17 @@ public:
     void start() override;
     void update() override;
 
-    void onPlay();
-    void onPlay2X();
-    void onPlay3X();
-    void onPlayInverse();
-    void onPlayNextNumber();
-    void onPlayAvarage();
+    // The public field of a menu mode's best-score label ("highScoreText2X", ...), wired by
+    // the scene. A mode without a menu entry has none: asking for it is a building fault.
+    Text*& bestScoreLabel(const PlayMode& mode);
 
     std::int32_t clicks() const { return click; }
 
 private:
     void ClickTime();
-    void play(std::string_view sceneName);
 
+    std::array<Text*, kPlayModes.size()> labels_{};  // by row; null where not wired
     std::int32_t click = 0;
 };
-
-// The menu's labels in field order, with the scene whose best score each one shows.
-struct MenuLabelRow {
-    Text* UIManager::*field;
-    std::string_view scene;
-};
-inline constexpr std::array<MenuLabelRow, 6> kMenuLabels{{
-    {&UIManager::highScoreText, scene::Add},
-    {&UIManager::highScoreText2X, scene::DoubleIt},
-    {&UIManager::highScoreText3X, scene::TripleIt},
-    {&UIManager::highScoreTextInverse, scene::InverseIt},
-    {&UIManager::highScoreNextNumber, scene::NextNumber},
-    {&UIManager::highScoreAvarage, scene::Average},
-}};
 
 }  // namespace nb

@@ -4,18 +4,19 @@
 
 #include "game/state/banner_reset.h"
 #include "game/timer/question_timer.h"
+#include "platform/required.h"
 
 namespace nb {
 
-QuestionController::QuestionController(const ControllerRow& row) : row_(row) {
+QuestionController::QuestionController(const PlayMode& mode) : mode_(mode) {
     expose("RightClicked", [this] { RightClicked(); });
     expose("WrongClicked", [this] { WrongClicked(); });
     expose("TaskOnClick", [this] { TaskOnClick(); });
     expose("Counter", [this] { Counter(); });
     expose("onretry", [this] { onretry(); });
     expose("onHome", [this] { onHome(); });
-    if (row.hasTutorialOkButton) expose("tutorialOkButton", [this] { tutorialOkButton(); });
-    if (row.hasIntertial) expose("Intertial", [this] { Intertial(); });
+    if (mode.controller.hasTutorialOkButton) expose("tutorialOkButton", [this] { tutorialOkButton(); });
+    if (mode.controller.hasIntertial) expose("Intertial", [this] { Intertial(); });
     expose("setprefs", [this] { setprefs(); });
     expose("ScoreSet", [this] { ScoreSet(); });
     expose("PanelFade", [this] { PanelFade(); });
@@ -32,13 +33,13 @@ std::int32_t QuestionController::storedScore() const {
 void QuestionController::start() {
     const Services& s = ctx();
     const PlayMode& m = playMode();
-    if (row_.logsSpreadLength)
+    if (row().logsSpreadLength)
         s.log.write("Length is  " + std::to_string(spread_ ? spread_->size() : 0));
 
     // 1. Fade in.
     PanelFade();
     // 2. The score, one read per label.
-    if (row_.scoreLabels >= 3) scoreText2->text = std::to_string(storedScore());
+    if (row().scoreLabels >= 3) scoreText2->text = std::to_string(storedScore());
     scoreText1->text = std::to_string(storedScore());
     scoreText->text = std::to_string(storedScore());
     // 3.
@@ -50,8 +51,8 @@ void QuestionController::start() {
     // 6. One background at random.
     BG[s.random.range(0, std::int32_t(BG.size()))]->setActive(true);
     // 7.
-    RightButton = s.world.find("Right")->get<Button>();
-    WrongButton = s.world.find("Wrong")->get<Button>();
+    RightButton = &requireComponent<Button>(s.world, "Right");
+    WrongButton = &requireComponent<Button>(s.world, "Wrong");
     // 8. Exactly one of the tests holds: the generator writes no key.
     if (tierFor(m, storedScore()) == Tier::TwoDice) TwoDicesSpawn();
     if (tierFor(m, storedScore()) == Tier::ThreeDice) ThreeDicesSpawn();
@@ -67,7 +68,7 @@ void QuestionController::start() {
 
 void QuestionController::update() {
     const Services& s = ctx();
-    if (row_.tutorialStep) {
+    if (row().tutorialStep) {
         // Until the tutorial is dismissed, game time stands still: bar, calls and waits.
         if (s.prefs.getInt(playMode().tutorialKey, 0) == 1) {
             tutorialPanel->setActive(false);
@@ -105,15 +106,15 @@ void QuestionController::removeTimer() {
 }
 
 void QuestionController::lockTapTargets() {
-    ctx().world.find("Right")->get<TapTarget>()->enabled = false;
-    ctx().world.find("Wrong")->get<TapTarget>()->enabled = false;
+    requireComponent<TapTarget>(ctx().world, "Right").enabled = false;
+    requireComponent<TapTarget>(ctx().world, "Wrong").enabled = false;
 }
 
 void QuestionController::RightClicked() {
     const Services& s = ctx();
     removeTimer();
     s.audio.play(*ButtonTapSound);
-    if (row_.locksTapTargets) lockTapTargets();
+    if (row().locksTapTargets) lockTapTargets();
     s.scheduler.invoke(*this, "onretry", playMode().tap.delay);
     s.prefs.setInt(playMode().scoreKey, storedScore() + playMode().tap.points);
     s.log.write("Right clicked");
@@ -122,7 +123,7 @@ void QuestionController::RightClicked() {
 void QuestionController::WrongClicked() {
     const Services& s = ctx();
     Counter();
-    if (row_.locksTapTargets) lockTapTargets();
+    if (row().locksTapTargets) lockTapTargets();
     removeTimer();
     s.audio.play(*failedSound);
     if (s.prefs.getInt(key::Counter, 0) < kLives)
@@ -181,7 +182,7 @@ void QuestionController::FailePanelWait() {
         Fadepanel->gameObject().setActive(false);
         slider->setActive(false);
         Failedpanel->setActive(true);
-        if (row_.failPanelHoldsTime) ctx().time.setTimeScale(0);
+        if (row().failPanelHoldsTime) ctx().time.setTimeScale(0);
     });
 }
 
@@ -227,16 +228,33 @@ void QuestionController::spawn(Tier size) {
     board.diceSprites = diceSprites;
     board.right = RightText;
     board.wrong = Wrongtext;
-    board.labelObjects = row_.labelObjects;
+    board.labelObjects = row().labelObjects;
     board.slots = testText;
     board.spread = spread_ ? std::int32_t(spread_->size()) : 0;
     const Services& s = ctx();
-    buildQuestion(row_.generator, size, board, {s.random, s.world, s.log});
+    buildQuestion(mode_.generator, size, board, {s.random, s.world, s.log});
 }
 
 void QuestionController::TwoDicesSpawn() { spawn(Tier::TwoDice); }
 void QuestionController::ThreeDicesSpawn() { spawn(Tier::ThreeDice); }
 void QuestionController::FourDiceSpawn() { spawn(Tier::FourDice); }
 void QuestionController::FourDiceSpawnHigherNum() { spawn(Tier::FourDiceHigher); }
+
+namespace {
+
+template <class... Named>
+QuestionController& addNamedOrPlain(GameObject& object, const PlayMode& mode) {
+    QuestionController* made = nullptr;
+    ((made = !made && &Named::kMode == &mode ? &object.add<Named>() : made), ...);
+    return made ? *made : object.add<QuestionController>(mode);
+}
+
+}  // namespace
+
+QuestionController& addQuestionController(GameObject& object, const PlayMode& mode) {
+    return addNamedOrPlain<NewBehaviourScript, NewBehaviourScript1, NewBehaviourScript2X,
+                           NewBehaviourScript3X, NewBehaviourScriptInverse,
+                           NewBehaviourScriptNextNumber, NewBehaviourScriptAvarage>(object, mode);
+}
 
 }  // namespace nb

@@ -1,6 +1,7 @@
 #pragma once
 // The question controller: runs one question scene from start to end. One class driven by
-// the mode's row; the seven named controllers are thin types that pick their row.
+// the mode's row (game/state/modes.h); the seven named controllers are thin types that pick
+// their row by class name.
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -12,75 +13,6 @@
 #include "platform/scene_object.h"
 
 namespace nb {
-
-// What a controller class changes. The defaults are the sum mode's; a row names only where
-// its class departs from them.
-struct ControllerRow {
-    std::string_view className;
-    const PlayMode* mode = nullptr;
-    GeneratorRow generator{};
-    int scoreLabels = 3;              // 3: scoreText2, scoreText1, scoreText; 2: the last two
-    bool tutorialStep = true;         // the frame handler holds the game until it is dismissed
-    bool locksTapTargets = true;      // a tapped answer disables both tap targets
-    bool failPanelHoldsTime = false;  // opening the fail panel sets the time scale to 0
-    bool logsSpreadLength = false;    // scene start opens with "Length is  " and L
-    bool hasTutorialOkButton = true;
-    bool hasIntertial = true;
-    bool labelObjects = false;  // RightText and Wrongtext are objects holding the labels
-};
-
-namespace rows {
-// What each mode's question asks, and how its wrong answer is made.
-inline constexpr GeneratorRow kSum{.right = RightRule::Sum, .extraDice = kLowFaces};
-inline constexpr GeneratorRow kTwice{.right = RightRule::Twice};
-inline constexpr GeneratorRow kThrice{
-    .right = RightRule::Thrice, .offset = WrongOffset::Spread, .apart = 3};
-inline constexpr GeneratorRow kNegative{.right = RightRule::Sum, .prefix = "-"};
-inline constexpr GeneratorRow kNext{.right = RightRule::SumPlusOne, .wrongShift = 1};
-inline constexpr GeneratorRow kAverage{.right = RightRule::Average,
-                                       .extraDice = kAllFaces,
-                                       .averageRedraw = true,
-                                       .wrongShift = 1};
-}  // namespace rows
-
-inline constexpr std::array<ControllerRow, 7> kControllerRows{{
-    {.className = "NewBehaviourScript", .mode = findMode(scene::Add), .generator = rows::kSum},
-    {.className = "NewBehaviourScript1",
-     .mode = findMode(scene::Add2),
-     .generator = rows::kSum,
-     .scoreLabels = 2,
-     .tutorialStep = false,
-     .locksTapTargets = false,
-     .failPanelHoldsTime = true,
-     .hasTutorialOkButton = false,
-     .hasIntertial = false,
-     .labelObjects = true},
-    {.className = "NewBehaviourScript2X",
-     .mode = findMode(scene::DoubleIt),
-     .generator = rows::kTwice},
-    {.className = "NewBehaviourScript3X",
-     .mode = findMode(scene::TripleIt),
-     .generator = rows::kThrice,
-     .logsSpreadLength = true},
-    {.className = "NewBehaviourScriptInverse",
-     .mode = findMode(scene::InverseIt),
-     .generator = rows::kNegative},
-    {.className = "NewBehaviourScriptNextNumber",
-     .mode = findMode(scene::NextNumber),
-     .generator = rows::kNext},
-    {.className = "NewBehaviourScriptAvarage",
-     .mode = findMode(scene::Average),
-     .generator = rows::kAverage},
-}};
-
-constexpr const ControllerRow* findControllerRow(std::string_view className) {
-    for (const auto& r : kControllerRows)
-        if (r.className == className) return &r;
-    return nullptr;
-}
-constexpr const ControllerRow& controllerRow(std::string_view className) {
-    return *findControllerRow(className);
-}
 
 class QuestionController : public Behaviour, public TimeoutTarget {
 public:
@@ -111,9 +43,14 @@ public:
     static constexpr float kFadeSeconds = 1.3f;
     static constexpr float kWrongWait = 0.3f;
 
-    const ControllerRow& row() const { return row_; }
-    const PlayMode& playMode() const { return *row_.mode; }
-    std::string_view className() const override { return row_.className; }
+    // A controller for any row; the named classes below are the game's own.
+    explicit QuestionController(const PlayMode& mode);
+
+    const PlayMode& playMode() const { return mode_; }
+    const ControllerRow& row() const { return mode_.controller; }
+    std::string_view className() const override { return mode_.controller.className; }
+    // The scene-wired spread of the wrong answers (NewBehaviourScript3X), or null.
+    std::vector<std::int32_t>* spreadField() const { return spread_; }
 
     void start() override;
     void update() override;
@@ -141,9 +78,8 @@ public:
     GameObject* timeoutPanel() override { return Failedpanel; }
 
 protected:
-    explicit QuestionController(const ControllerRow& row);
     // The triple-sum controller's wired spread; only its length is read.
-    const std::vector<std::int32_t>* spread_ = nullptr;
+    std::vector<std::int32_t>* spread_ = nullptr;
 
 private:
     void wrongSceneWait();
@@ -154,16 +90,17 @@ private:
     void endRun();  // the first step of onretry and onHome
     std::int32_t storedScore() const;
 
-    const ControllerRow& row_;
+    const PlayMode& mode_;
     std::int32_t wrongCount = 0;  // never assigned: what setprefs writes
     std::int32_t score = 0;       // never assigned: the score read's default, what ScoreSet writes
     std::int32_t highscore = 0;   // never assigned: the best read's default, what ScoreSet writes
 };
 
-#define NB_CONTROLLER_CLASS(Name)                                  \
-    class Name final : public QuestionController {                 \
-    public:                                                        \
-        Name() : QuestionController(controllerRow(#Name)) {}       \
+#define NB_CONTROLLER_CLASS(Name)                                                 \
+    class Name final : public QuestionController {                                \
+    public:                                                                       \
+        static constexpr const PlayMode& kMode = modeWithController(#Name);       \
+        Name() : QuestionController(kMode) {}                                     \
     };
 NB_CONTROLLER_CLASS(NewBehaviourScript)
 NB_CONTROLLER_CLASS(NewBehaviourScript1)
@@ -178,9 +115,14 @@ public:
     // Wired by the scene; its length sets the spread of the wrong answers.
     std::vector<std::int32_t> falseRandomNumber;
 
-    NewBehaviourScript3X() : QuestionController(controllerRow("NewBehaviourScript3X")) {
+    static constexpr const PlayMode& kMode = modeWithController("NewBehaviourScript3X");
+    NewBehaviourScript3X() : QuestionController(kMode) {
         spread_ = &falseRandomNumber;
     }
 };
+
+// Adds the controller of `mode`'s row to `object`: the named class of the row where the game
+// has one, else the plain controller over the row.
+QuestionController& addQuestionController(GameObject& object, const PlayMode& mode);
 
 }  // namespace nb

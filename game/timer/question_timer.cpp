@@ -1,10 +1,21 @@
 #include "game/timer/question_timer.h"
 
+#include <string>
+
+#include "platform/required.h"
+
 namespace nb {
 
-QuestionTimer::QuestionTimer(const TimerRow& row) : maxTime(row.maxTime), row_(row) {
+QuestionTimer::QuestionTimer(const PlayMode& mode, const TimerRow& row)
+    : maxTime(row.maxTime), mode_(mode), row_(row) {
     expose("ReloadScene", [this] { ReloadScene(); });
     expose("FailPanelShow", [this] { FailPanelShow(); });
+}
+
+TimeoutTarget& QuestionTimer::target() const {
+    NB_REQUIRE(behaviourScript, "scene fault: " + std::string(className()) +
+                                    " has no behaviourScript wired");
+    return *behaviourScript;
 }
 
 void QuestionTimer::start() {
@@ -27,23 +38,26 @@ void QuestionTimer::update() {
 void QuestionTimer::timeOut() {
     const Services& s = ctx();
     if (row_.buttonVariant) {
+        NB_REQUIRE(RightButton_ && WrongButton_,
+                   "scene fault: " + std::string(className()) + " needs buttons on Right and Wrong");
         RightButton_->interactable = false;
         WrongButton_->interactable = false;
         RightButton_->gameObject().setTag("Untagged");
         WrongButton_->gameObject().setTag("Untagged");
     } else {
-        s.world.find("Right")->get<TapTarget>()->enabled = false;
-        s.world.find("Wrong")->get<TapTarget>()->enabled = false;
+        requireComponent<TapTarget>(s.world, "Right").enabled = false;
+        requireComponent<TapTarget>(s.world, "Wrong").enabled = false;
     }
     // The first read is the count before this lost life, the second the count after it,
     // so exactly one of the two branches runs.
+    TimeoutTarget& controller = target();
     if (s.prefs.getInt(key::Counter, 0) <= 1) {
-        s.audio.play(*behaviourScript->timeoutSound());
+        s.audio.play(*controller.timeoutSound());
         s.scheduler.invoke(*this, "ReloadScene", row_.reloadDelay);
     }
-    behaviourScript->Counter();
+    controller.Counter();
     if (s.prefs.getInt(key::Counter, 0) >= kLives) {
-        s.audio.play(*behaviourScript->timeoutSound());
+        s.audio.play(*controller.timeoutSound());
         s.scheduler.invoke(*this, "FailPanelShow", 0);
     }
     isOverBar_ = false;
@@ -51,12 +65,29 @@ void QuestionTimer::timeOut() {
 
 void QuestionTimer::ReloadScene() {
     ctx().tweens.shake(ctx().world.mainCamera(), kFailureShake);
-    ctx().scenes.load(row_.scene);
+    ctx().scenes.load(mode_.scene);
 }
 
 void QuestionTimer::FailPanelShow() {
     ctx().tweens.shake(ctx().world.mainCamera(), kFailureShake);
-    behaviourScript->timeoutPanel()->setActive(true);
+    target().timeoutPanel()->setActive(true);
+}
+
+namespace {
+
+template <class... Named>
+QuestionTimer& addNamedOrPlain(GameObject& object, const PlayMode& mode, const TimerRow& row) {
+    QuestionTimer* made = nullptr;
+    ((made = !made && Named::kRow.timer == &row ? &object.add<Named>() : made), ...);
+    return made ? *made : object.add<QuestionTimer>(mode, row);
+}
+
+}  // namespace
+
+QuestionTimer& addQuestionTimer(GameObject& object, const PlayMode& mode, bool buttonPath) {
+    return addNamedOrPlain<TimerScript, TimerScript1, TimeScript2X, TimerScript2X, TimeScript3X,
+                           TimeScriptInverse, TimeScriptNextNumber, TimeScriptNextAvarage>(
+        object, mode, mode.timerFor(buttonPath));
 }
 
 }  // namespace nb

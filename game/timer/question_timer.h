@@ -1,7 +1,6 @@
 #pragma once
-// The question timer family: one timer driven by its row; the eight named classes only
-// pick their row.
-#include <array>
+// The question timer family: one timer driven by its TimerRow (a field of the mode's row in
+// game/state/modes.h); the eight named classes only pick their row by class name.
 #include <string_view>
 
 #include "game/state/modes.h"
@@ -10,32 +9,6 @@
 
 namespace nb {
 
-struct TimerRow {
-    std::string_view className;
-    std::string_view controllerClass;  // the type its behaviourScript is wired to
-    std::string_view scene;            // what ReloadScene loads
-    float maxTime;                     // default countdown, seconds
-    float reloadDelay;                 // seconds before ReloadScene
-    bool buttonVariant;                // blocks buttons and clears tags instead of tap targets
-};
-
-inline constexpr std::array<TimerRow, 8> kTimerRows{{
-    {"TimerScript", "NewBehaviourScript", scene::Add, 5, 0.4f, false},
-    {"TimerScript1", "NewBehaviourScript1", scene::Add2, 5, 0.4f, false},
-    {"TimeScript2X", "NewBehaviourScript2X", scene::DoubleIt, 5, 0.4f, false},
-    {"TimerScript2X", "NewBehaviourScript2X", scene::DoubleIt, 5, 0.2f, true},
-    {"TimeScript3X", "NewBehaviourScript3X", scene::TripleIt, 5, 0.4f, false},
-    {"TimeScriptInverse", "NewBehaviourScriptInverse", scene::InverseIt, 5, 0.4f, false},
-    {"TimeScriptNextNumber", "NewBehaviourScriptNextNumber", scene::NextNumber, 5, 0.4f, false},
-    {"TimeScriptNextAvarage", "NewBehaviourScriptAvarage", scene::Average, 7, 0.4f, false},
-}};
-
-constexpr const TimerRow& timerRow(std::string_view className) {
-    for (const auto& r : kTimerRows)
-        if (r.className == className) return r;
-    return kTimerRows[0];
-}
-
 class QuestionTimer : public Behaviour {
 public:
     // Public fields, wired by the scene.
@@ -43,7 +16,11 @@ public:
     Image* timeBar = nullptr;
     float maxTime;
 
+    // A timer for any row of any mode; the named classes below are the game's own.
+    QuestionTimer(const PlayMode& mode, const TimerRow& row);
+
     const TimerRow& row() const { return row_; }
+    const PlayMode& playMode() const { return mode_; }
     std::string_view className() const override { return row_.className; }
     void start() override;
     void update() override;
@@ -53,12 +30,11 @@ public:
     float timeLeft() const { return timeLeft_; }
     bool isOverBar() const { return isOverBar_; }
 
-protected:
-    explicit QuestionTimer(const TimerRow& row);
-
 private:
     void timeOut();
+    TimeoutTarget& target() const;
 
+    const PlayMode& mode_;
     const TimerRow& row_;
     float timeLeft_ = 0;
     Button* RightButton_ = nullptr;
@@ -66,10 +42,11 @@ private:
     bool isOverBar_ = true;
 };
 
-#define NB_TIMER_CLASS(Name)                                     \
-    class Name final : public QuestionTimer {                    \
-    public:                                                      \
-        Name() : QuestionTimer(timerRow(#Name)) {}               \
+#define NB_TIMER_CLASS(Name)                                                      \
+    class Name final : public QuestionTimer {                                     \
+    public:                                                                       \
+        static constexpr ModeTimer kRow = timerNamed(#Name);                      \
+        Name() : QuestionTimer(*kRow.mode, *kRow.timer) {}                        \
     };
 NB_TIMER_CLASS(TimerScript)
 NB_TIMER_CLASS(TimerScript1)
@@ -80,5 +57,9 @@ NB_TIMER_CLASS(TimeScriptInverse)
 NB_TIMER_CLASS(TimeScriptNextNumber)
 NB_TIMER_CLASS(TimeScriptNextAvarage)
 #undef NB_TIMER_CLASS
+
+// Adds the timer that `mode`'s scene carries on the given answer path to `object`: the named
+// class of the row where the game has one, else the plain timer over the row.
+QuestionTimer& addQuestionTimer(GameObject& object, const PlayMode& mode, bool buttonPath);
 
 }  // namespace nb

@@ -48,7 +48,7 @@ TEST_P(GeneratorCases, BuildsTheQuestionFromTheDrawsInOrder) {
     const Case& c = GetParam();
     ModeGame g;
     g.dismissTutorials();
-    g.h.store().setInt(testing::rowOf(c.scene).mode->scoreKey, c.score);
+    g.h.store().setInt(requireMode(c.scene).scoreKey, c.score);
 
     std::vector<double> draws{1};  // the background
     if (c.mixed) draws.push_back(*c.mixed);
@@ -199,7 +199,7 @@ TEST_P(FaceRanges, TheLastValueDoesNotFit) {
     const RangeCase& c = GetParam();
     for (bool overTheTop : {false, true}) {
         ModeGame g;
-        g.h.store().setInt(testing::rowOf(c.scene).mode->scoreKey, c.score);
+        g.h.store().setInt(requireMode(c.scene).scoreKey, c.score);
         g.h.random().queue(0);
         for (std::size_t i = 0; i < c.faces.size(); ++i) {
             const bool last = i + 1 == c.faces.size();
@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FaceRanges, HigherNumberDiceStartAtFaceThree) {
     for (auto sceneName : testing::kModeScenes) {
         ModeGame g;
-        g.h.store().setInt(testing::rowOf(sceneName).mode->scoreKey, 1000);
+        g.h.store().setInt(requireMode(sceneName).scoreKey, 1000);
         for (double v : {0.0, 0.0, 0.0, 1.0}) g.h.random().queue(v);  // die 3 below [2, N)
         g.start(sceneName);
         EXPECT_NE(g.h.random().error().find("[2, 6)"), std::string::npos) << sceneName;

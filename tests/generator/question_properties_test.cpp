@@ -53,8 +53,8 @@ class SeededQuestions : public ::testing::TestWithParam<std::string_view> {};
 
 TEST_P(SeededQuestions, TheRightLabelAnswersAndTheWrongOneDiffers) {
     const std::string_view sceneName = GetParam();
-    const ControllerRow& row = testing::rowOf(sceneName);
-    const PlayMode& m = *row.mode;
+    const PlayMode& row = requireMode(sceneName);
+    const PlayMode& m = row;
     const std::string prefix(row.generator.prefix);
     ModeGame g;
     g.dismissTutorials();
@@ -77,8 +77,8 @@ TEST_P(SeededQuestions, TheRightLabelAnswersAndTheWrongOneDiffers) {
                 const bool higher = score > m.tierBounds[3];
                 const FaceRange r =
                     i < 2 ? kAllFaces : higher ? kHigherFaces : row.generator.extraDice;
-                EXPECT_GE(s.faces[i], r.lo);
-                EXPECT_LT(s.faces[i], r.upper(6));
+                EXPECT_GE(s.faces[i], r.lowest());
+                EXPECT_LT(s.faces[i], r.end(6));
             }
             if (m.question == "the average") {
                 EXPECT_EQ(sum % int(s.faces.size()), 0);
@@ -174,7 +174,7 @@ public:
         board.objects = objects;
         board.diceSprites = sprites;
         board.slots = slots;
-        buildQuestion(controllerRow("NewBehaviourScript1").generator, Tier::TwoDice, board,
+        buildQuestion(modeOf(scene::Add2).generator, Tier::TwoDice, board,
                       {ctx().random, ctx().world, ctx().log});
     }
 };

@@ -262,6 +262,20 @@ TEST(MenuPlay, HandlersAreReachableByNameOnly) {
         EXPECT_FALSE(menu->hasHandler(name)) << name;
 }
 
+// The labels are the rows': a mode off the menu has none, and an unwired one stops loudly.
+TEST(MenuLabelsDeathTest, AModeOffTheMenuHasNoLabelAndAnUnwiredOneIsAFault) {
+    UIManager menu;
+    EXPECT_EQ(menu.bestScoreLabel(modeOf(scene::TripleIt)), nullptr);
+    EXPECT_DEATH(menu.bestScoreLabel(modeOf(scene::Add2)),
+                 "menu: the mode \"New Scene 4\" has no menu label");
+
+    SceneRegistry r;
+    r.add(std::string(scene::MainMenu), [](SceneBuilder& b) { b.object("UIManager").add<UIManager>(); });
+    Harness h(r);
+    h.load(scene::MainMenu);
+    EXPECT_DEATH(h.frame(), "scene fault: the menu's highScoreText is not wired");
+}
+
 TEST(MenuLinks, LevelModeSecondSumAndShareAreSceneData) {
     struct Case {
         const char* button;

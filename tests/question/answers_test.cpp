@@ -13,7 +13,6 @@ namespace {
 
 using testing::kModeScenes;
 using testing::ModeGame;
-using testing::rowOf;
 
 // A reload replaces every object; a renamed one tells whether it happened.
 void mark(ModeGame& g) { g.h.object("DiceTable").setName("BeforeReload"); }
@@ -40,18 +39,18 @@ class Answers : public ::testing::TestWithParam<Param> {};
 
 TEST_P(Answers, ARightAnswerStoresTheRowsPointsAndBringsTheNextQuestionAfterItsDelay) {
     const auto [sceneName, path] = GetParam();
-    const ControllerRow& row = rowOf(sceneName);
-    const PathValues v = path == Wiring::Tap ? row.mode->tap : row.mode->button;
+    const PlayMode& row = requireMode(sceneName);
+    const PathValues v = path == Wiring::Tap ? row.tap : row.button;
     ModeGame g(path);
     g.dismissTutorials();
-    g.h.store().setInt(row.mode->scoreKey, 3);
+    g.h.store().setInt(row.scoreKey, 3);
     g.start(sceneName);
     mark(g);
     g.h.events().take();
     g.takeLog();
 
     answer(g, path, "Right");
-    EXPECT_EQ(g.h.store().getInt(row.mode->scoreKey), 3 + v.points);
+    EXPECT_EQ(g.h.store().getInt(row.scoreKey), 3 + v.points);
     EXPECT_EQ(g.h.find("Manager")->get<QuestionTimer>(), nullptr) << "the answer stops the timer";
     EXPECT_EQ(g.h.events().take(), std::vector<std::string>{"sound ButtonTapSound"});
     std::vector<std::string> log{"Right clicked"};
@@ -62,7 +61,7 @@ TEST_P(Answers, ARightAnswerStoresTheRowsPointsAndBringsTheNextQuestionAfterItsD
         EXPECT_FALSE(g.h.object("Wrong").get<Button>()->interactable);
     } else {
         for (const char* t : {"Right", "Wrong"})
-            EXPECT_EQ(g.h.object(t).get<TapTarget>()->enabled, !row.locksTapTargets) << t;
+            EXPECT_EQ(g.h.object(t).get<TapTarget>()->enabled, !row.controller.locksTapTargets) << t;
     }
     // The score labels show the new score only with the next question.
     EXPECT_EQ(g.h.text("scoreText"), "3");
@@ -72,12 +71,12 @@ TEST_P(Answers, ARightAnswerStoresTheRowsPointsAndBringsTheNextQuestionAfterItsD
     EXPECT_TRUE(reloaded(g));
     g.h.frame();
     EXPECT_EQ(g.h.text("scoreText"), std::to_string(3 + v.points));
-    EXPECT_EQ(g.h.store().getInt(row.mode->scoreKey), 3 + v.points);
+    EXPECT_EQ(g.h.store().getInt(row.scoreKey), 3 + v.points);
 }
 
 TEST_P(Answers, OnlyTheScenesPathAnswers) {
     const auto [sceneName, path] = GetParam();
-    const PlayMode& m = *rowOf(sceneName).mode;
+    const PlayMode& m = requireMode(sceneName);
     ModeGame g(path);
     g.dismissTutorials();
     g.start(sceneName);
@@ -96,14 +95,14 @@ struct WrongCase {
 
 TEST_P(Answers, EveryRowOfTheWrongAnswerTable) {
     const auto [sceneName, path] = GetParam();
-    const ControllerRow& row = rowOf(sceneName);
+    const PlayMode& row = requireMode(sceneName);
     for (WrongCase c : {WrongCase{-1, false}, WrongCase{0, false}, WrongCase{1, false},
                         WrongCase{2, true}, WrongCase{3, true}, WrongCase{5, true}}) {
         SCOPED_TRACE(::testing::Message() << "Counter before " << c.before);
         ModeGame g(path);
         g.dismissTutorials();
         if (c.before >= 0) g.h.store().setInt(key::Counter, c.before);
-        g.h.store().setInt(row.mode->scoreKey, 4);
+        g.h.store().setInt(row.scoreKey, 4);
         g.start(sceneName);
         mark(g);
         g.h.events().take();
@@ -125,7 +124,7 @@ TEST_P(Answers, EveryRowOfTheWrongAnswerTable) {
         EXPECT_EQ(g.h.events().take(), events);
         EXPECT_EQ(g.takeLog(), log);
         EXPECT_EQ(g.h.find("Manager")->get<QuestionTimer>(), nullptr);
-        EXPECT_EQ(g.h.store().getInt(row.mode->scoreKey), 4) << "a wrong answer keeps the score";
+        EXPECT_EQ(g.h.store().getInt(row.scoreKey), 4) << "a wrong answer keeps the score";
 
         const bool failPanel = path == Wiring::Tap ? c.failPanelOnTap : c.before >= 3;
         g.h.run(0.25);
@@ -138,7 +137,7 @@ TEST_P(Answers, EveryRowOfTheWrongAnswerTable) {
             EXPECT_TRUE(g.h.object("Failedpanel").activeSelf());
             EXPECT_FALSE(g.h.object("Fadepanel").activeSelf());
             EXPECT_FALSE(g.h.object("slider").activeSelf());
-            EXPECT_EQ(g.h.engine().timeScale(), row.failPanelHoldsTime ? 0.0f : 1.0f);
+            EXPECT_EQ(g.h.engine().timeScale(), row.controller.failPanelHoldsTime ? 0.0f : 1.0f);
             g.h.run(2);
             EXPECT_FALSE(reloaded(g)) << "no reload follows the fail panel";
         } else {
@@ -149,7 +148,7 @@ TEST_P(Answers, EveryRowOfTheWrongAnswerTable) {
 
 TEST_P(Answers, ARightAnswerAtThreeLostLivesStoresItsPointsThenEndsTheRun) {
     const auto [sceneName, path] = GetParam();
-    const PlayMode& m = *rowOf(sceneName).mode;
+    const PlayMode& m = requireMode(sceneName);
     ModeGame g(path);
     g.dismissTutorials();
     g.h.store().setInt(key::Counter, 3);
@@ -218,7 +217,7 @@ TEST(TaskOnClick, AfterTheButtonTimersTimeOutAClickOnlyLogs) {
     g.h.engine().setSelected(&g.h.object("Right"));
     g.controller().call("TaskOnClick");
     EXPECT_EQ(g.takeLog(), std::vector<std::string>{"Untagged"});
-    EXPECT_FALSE(g.h.store().hasKey(rowOf(scene::DoubleIt).mode->scoreKey));
+    EXPECT_FALSE(g.h.store().hasKey(requireMode(scene::DoubleIt).scoreKey));
 }
 
 }  // namespace
@@ -248,7 +247,7 @@ TEST(PlayerTaps, TheCardsAnswerAndThePanelsShieldThem) {
         g.h.run(1.4);  // past the fade
         g.h.engine().pointerTap(at("Right"));
         g.h.frame();
-        const PlayMode& m = mode(scene::DoubleIt);
+        const PlayMode& m = modeOf(scene::DoubleIt);
         const int points = path == Wiring::Tap ? m.tap.points : m.button.points;
         EXPECT_EQ(g.h.store().getInt("Score1"), points);
 

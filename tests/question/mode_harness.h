@@ -27,12 +27,6 @@ inline SceneRegistry modeScenes() {
     return r;
 }
 
-inline const ControllerRow& rowOf(std::string_view sceneName) {
-    for (const auto& r : kControllerRows)
-        if (r.mode->scene == sceneName) return r;
-    throw std::invalid_argument("no controller row for " + std::string(sceneName));
-}
-
 struct ModeGame {
     explicit ModeGame(Wiring wiring = Wiring::Tap, bool android = false)
         : registry(std::make_unique<SceneRegistry>(modeScenes())),

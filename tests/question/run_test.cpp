@@ -13,7 +13,6 @@ namespace {
 
 using testing::kModeScenes;
 using testing::ModeGame;
-using testing::rowOf;
 
 void mark(ModeGame& g) { g.h.object("DiceTable").setName("BeforeReload"); }
 bool reloaded(ModeGame& g) { return g.h.find("BeforeReload") == nullptr; }
@@ -57,7 +56,7 @@ TEST_P(RunOfScene, LifeIconsFollowTheStoredCount) {
 }
 
 TEST_P(RunOfScene, TheBestScoreFollowsTheScoreWithinAFixedStep) {
-    const PlayMode& m = *rowOf(GetParam()).mode;
+    const PlayMode& m = requireMode(GetParam());
     ModeGame g;
     g.dismissTutorials();
     g.h.store().setInt(m.scoreKey, 9);
@@ -86,8 +85,8 @@ TEST_P(RunOfScene, TheBestScoreFollowsTheScoreWithinAFixedStep) {
 
 TEST_P(RunOfScene, RetryAndHomeEndOnlyAFinishedRun) {
     const std::string_view sceneName = GetParam();
-    const ControllerRow& row = rowOf(sceneName);
-    const PlayMode& m = *row.mode;
+    const PlayMode& row = requireMode(sceneName);
+    const PlayMode& m = row;
     for (const char* button : {"onretry", "onHome"}) {
         SCOPED_TRACE(button);
         ModeGame g;
@@ -103,7 +102,7 @@ TEST_P(RunOfScene, RetryAndHomeEndOnlyAFinishedRun) {
         const bool retry = std::string_view(button) == "onretry";
         EXPECT_EQ(g.h.engine().sceneName(), retry ? sceneName : scene::MainMenu);
         // Retry runs the next question at full speed; home leaves the time scale to the menu.
-        EXPECT_EQ(g.h.engine().timeScale(), retry || !row.failPanelHoldsTime ? 1.0f : 0.0f);
+        EXPECT_EQ(g.h.engine().timeScale(), retry || !row.controller.failPanelHoldsTime ? 1.0f : 0.0f);
         if (retry) {
             g.h.frame();
             EXPECT_EQ(g.h.text("scoreText"), "0");
@@ -127,11 +126,11 @@ TEST_P(RunOfScene, RetryAndHomeEndOnlyAFinishedRun) {
 
 TEST_P(RunOfScene, TheTutorialHoldsTheGameUntilDismissed) {
     const std::string_view sceneName = GetParam();
-    const ControllerRow& row = rowOf(sceneName);
-    const PlayMode& m = *row.mode;
+    const PlayMode& row = requireMode(sceneName);
+    const PlayMode& m = row;
     ModeGame g;
     g.start(sceneName);
-    if (!row.tutorialStep) {
+    if (!row.controller.tutorialStep) {
         // The second sum scene is never held.
         EXPECT_EQ(g.h.engine().timeScale(), 1.0f);
         g.h.run(1);
@@ -181,7 +180,7 @@ TEST_P(RunOfScene, TheBackKeyLeavesForTheMenuOnAndroidOnly) {
 }
 
 TEST_P(RunOfScene, APauseStartsANewQuestionWithoutALostLife) {
-    const PlayMode& m = *rowOf(GetParam()).mode;
+    const PlayMode& m = requireMode(GetParam());
     ModeGame g;
     g.dismissTutorials();
     g.start(GetParam());

@@ -2,7 +2,10 @@
 // question size it picks by the row's tiers, and the scene it is built into.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <map>
+#include <typeinfo>
 #include <string>
 #include <vector>
 
@@ -15,7 +18,6 @@ namespace {
 
 using testing::kModeScenes;
 using testing::ModeGame;
-using testing::rowOf;
 
 std::string testName(const ::testing::TestParamInfo<std::string_view>& info) {
     std::string n(info.param);
@@ -33,17 +35,17 @@ class EveryScene : public ::testing::TestWithParam<std::string_view> {};
 
 TEST_P(EveryScene, StartShowsTheStoredScoresAndLogsTheLives) {
     const std::string_view sceneName = GetParam();
-    const ControllerRow& row = rowOf(sceneName);
+    const PlayMode& row = requireMode(sceneName);
     ModeGame g;
-    g.h.store().setInt(row.mode->scoreKey, 7);
-    g.h.store().setInt(row.mode->bestKey, 9);
+    g.h.store().setInt(row.scoreKey, 7);
+    g.h.store().setInt(row.bestKey, 9);
     g.h.store().setInt(key::Counter, 4);
     g.h.random().queue(2);  // the background
     g.start(sceneName);
 
     EXPECT_EQ(g.h.text("scoreText"), "7");
     EXPECT_EQ(g.h.text("scoreText1"), "7");
-    if (row.scoreLabels == 3)
+    if (row.controller.scoreLabels == 3)
         EXPECT_EQ(g.h.text("scoreText2"), "7");
     else
         EXPECT_EQ(g.h.find("scoreText2"), nullptr);
@@ -55,7 +57,7 @@ TEST_P(EveryScene, StartShowsTheStoredScoresAndLogsTheLives) {
     const auto log = g.takeLog();
     ASSERT_GE(log.size(), 3u);
     EXPECT_EQ(log.back(), "This Is me4");
-    if (row.logsSpreadLength) {
+    if (row.controller.logsSpreadLength) {
         EXPECT_EQ(log.front(), "Length is  4");
     }
 
@@ -69,8 +71,8 @@ TEST_P(EveryScene, StartShowsTheStoredScoresAndLogsTheLives) {
     QuestionController& c = g.controller();
     EXPECT_EQ(c.RightButton, g.h.object("Right").get<Button>());
     EXPECT_EQ(c.WrongButton, g.h.object("Wrong").get<Button>());
-    EXPECT_EQ(c.className(), row.className);
-    EXPECT_EQ(g.h.object(row.className).get<QuestionController>(), &c);
+    EXPECT_EQ(c.className(), row.controller.className);
+    EXPECT_EQ(g.h.object(row.controller.className).get<QuestionController>(), &c);
 }
 
 TEST_P(EveryScene, TheCoverFadesOutOverOnePointThreeSecondsOfGameTime) {
@@ -92,7 +94,7 @@ TEST_P(EveryScene, TheCoverFadesOutOverOnePointThreeSecondsOfGameTime) {
 
 TEST_P(EveryScene, ScoreTiersPickTheQuestionSize) {
     const std::string_view sceneName = GetParam();
-    const PlayMode& m = *rowOf(sceneName).mode;
+    const PlayMode& m = requireMode(sceneName);
     const auto& b = m.tierBounds;
     const std::pair<std::int32_t, int> fixed[] = {
         {-40, 2}, {b[0], 2}, {b[0] + 1, 3}, {b[1], 3}, {b[1] + 1, 4}, {b[2], 4}, {b[3] + 1, 4}};
@@ -110,13 +112,13 @@ TEST_P(EveryScene, ScoreTiersPickTheQuestionSize) {
             g.h.random().queue(0);
             g.h.random().queue(draw);
             g.start(sceneName);
-            EXPECT_EQ(diceInQuestion(g), sizes[m.mixedPick == MixedPick::B][draw])
+            EXPECT_EQ(diceInQuestion(g), sizes[m.mixedPick == MixedPick::TwoThreeFour][draw])
                 << sceneName << " score " << score << " draw " << draw;
         }
 }
 
 TEST_P(EveryScene, HandlersByName) {
-    const ControllerRow& row = rowOf(GetParam());
+    const PlayMode& row = requireMode(GetParam());
     ModeGame g;
     g.start(GetParam());
     QuestionController& c = g.controller();
@@ -128,12 +130,12 @@ TEST_P(EveryScene, HandlersByName) {
     const bool sumTwo = GetParam() == scene::Add2;
     EXPECT_EQ(c.hasHandler("tutorialOkButton"), !sumTwo);
     EXPECT_EQ(c.hasHandler("Intertial"), !sumTwo);
-    EXPECT_EQ(row.hasTutorialOkButton, !sumTwo);
+    EXPECT_EQ(row.controller.hasTutorialOkButton, !sumTwo);
 }
 
 // The handlers no code calls.
 TEST_P(EveryScene, ScoreSetSetprefsAndIntertial) {
-    const PlayMode& m = *rowOf(GetParam()).mode;
+    const PlayMode& m = requireMode(GetParam());
     ModeGame g;
     g.h.store().setInt(m.scoreKey, 5);
     g.h.store().setInt(m.bestKey, 9);
@@ -151,22 +153,55 @@ TEST_P(EveryScene, ScoreSetSetprefsAndIntertial) {
     }
 }
 
-// Each thin class is its own type and picks its own row.
+// Each thin class is its own type, picks its own row, and is the class its scene carries.
 TEST(ControllerClasses, EachPicksItsRow) {
-    const std::pair<std::function<QuestionController*()>, std::string_view> classes[] = {
-        {[] { return new NewBehaviourScript; }, scene::Add},
-        {[] { return new NewBehaviourScript1; }, scene::Add2},
-        {[] { return new NewBehaviourScript2X; }, scene::DoubleIt},
-        {[] { return new NewBehaviourScript3X; }, scene::TripleIt},
-        {[] { return new NewBehaviourScriptInverse; }, scene::InverseIt},
-        {[] { return new NewBehaviourScriptNextNumber; }, scene::NextNumber},
-        {[] { return new NewBehaviourScriptAvarage; }, scene::Average},
+    struct Class {
+        std::function<QuestionController*()> make;
+        std::string_view scene;
+        std::string_view name;
     };
-    for (const auto& [make, sceneName] : classes) {
-        std::unique_ptr<QuestionController> c(make());
-        EXPECT_EQ(&c->row(), &rowOf(sceneName));
-        EXPECT_EQ(c->playMode().scene, sceneName);
-        EXPECT_EQ(c->className(), c->playMode().controllerClass);
+    const Class classes[] = {
+        {[] { return new NewBehaviourScript; }, scene::Add, "NewBehaviourScript"},
+        {[] { return new NewBehaviourScript1; }, scene::Add2, "NewBehaviourScript1"},
+        {[] { return new NewBehaviourScript2X; }, scene::DoubleIt, "NewBehaviourScript2X"},
+        {[] { return new NewBehaviourScript3X; }, scene::TripleIt, "NewBehaviourScript3X"},
+        {[] { return new NewBehaviourScriptInverse; }, scene::InverseIt,
+         "NewBehaviourScriptInverse"},
+        {[] { return new NewBehaviourScriptNextNumber; }, scene::NextNumber,
+         "NewBehaviourScriptNextNumber"},
+        {[] { return new NewBehaviourScriptAvarage; }, scene::Average,
+         "NewBehaviourScriptAvarage"},
+    };
+    for (const Class& k : classes) {
+        std::unique_ptr<QuestionController> c(k.make());
+        EXPECT_EQ(&c->playMode(), &requireMode(k.scene));
+        EXPECT_EQ(c->className(), k.name);
+
+        ModeGame g;
+        g.h.load(k.scene);
+        QuestionController& inScene = g.controller();
+        EXPECT_EQ(typeid(inScene), typeid(*c)) << k.scene;
+        EXPECT_EQ(inScene.gameObject().name(), k.name);
+    }
+}
+
+// A row the game has no named class for still gets a controller and a timer over it.
+TEST(ControllerClasses, ARowWithoutANamedClassGetsThePlainOnes) {
+    PlayMode extra = requireMode(scene::DoubleIt);
+    extra.scene = "Extra";
+    extra.controller.className = "ExtraController";
+    extra.timer.className = "ExtraTimer";
+    extra.buttonTimer.reset();
+    GameObject o("Extra", nullptr);
+    QuestionController& c = addQuestionController(o, extra);
+    EXPECT_EQ(typeid(c), typeid(QuestionController));
+    EXPECT_EQ(&c.playMode(), &extra);
+    EXPECT_EQ(c.className(), "ExtraController");
+    for (bool buttonPath : {false, true}) {
+        QuestionTimer& t = addQuestionTimer(o, extra, buttonPath);
+        EXPECT_EQ(typeid(t), typeid(QuestionTimer));
+        EXPECT_EQ(t.className(), "ExtraTimer");
+        EXPECT_EQ(&t.playMode(), &extra);
     }
 }
 
@@ -176,8 +211,8 @@ class EverySceneAndPath
 // What the scene builder promises the controller, the timer and the scenario runner.
 TEST_P(EverySceneAndPath, TheSceneIsWiredAndNamed) {
     const auto [sceneName, wiring] = GetParam();
-    const ControllerRow& row = rowOf(sceneName);
-    const PlayMode& m = *row.mode;
+    const PlayMode& row = requireMode(sceneName);
+    const PlayMode& m = row;
     ModeGame g(wiring);
     g.h.load(sceneName);
     QuestionController& c = g.controller();
@@ -185,9 +220,16 @@ TEST_P(EverySceneAndPath, TheSceneIsWiredAndNamed) {
     // Manager carries the path's timer, reporting to this controller.
     QuestionTimer* timer = g.timer();
     ASSERT_NE(timer, nullptr);
-    const std::string_view timerClass =
-        wiring == Wiring::Button && !m.buttonTimerClass.empty() ? m.buttonTimerClass : m.timerClass;
-    EXPECT_EQ(timer->className(), timerClass);
+    const std::map<std::string_view, std::array<std::string_view, 2>> kTimerOfPath{
+        {scene::Add, {"TimerScript", "TimerScript"}},
+        {scene::Add2, {"TimerScript1", "TimerScript1"}},
+        {scene::DoubleIt, {"TimeScript2X", "TimerScript2X"}},
+        {scene::TripleIt, {"TimeScript3X", "TimeScript3X"}},
+        {scene::InverseIt, {"TimeScriptInverse", "TimeScriptInverse"}},
+        {scene::NextNumber, {"TimeScriptNextNumber", "TimeScriptNextNumber"}},
+        {scene::Average, {"TimeScriptNextAvarage", "TimeScriptNextAvarage"}},
+    };
+    EXPECT_EQ(timer->className(), kTimerOfPath.at(sceneName)[wiring == Wiring::Button]);
     EXPECT_EQ(timer->behaviourScript, &c);
     EXPECT_EQ(timer->timeBar, g.h.object("timeBar").get<Image>());
     EXPECT_TRUE(timer->timeBar->filled);
@@ -210,7 +252,7 @@ TEST_P(EverySceneAndPath, TheSceneIsWiredAndNamed) {
         EXPECT_LE(o.position().y + o.size().y / 2, style::kBannerTop);
         EXPECT_GT(o.position().y - o.size().y / 2, g.h.object("slider").position().y + 40);
     }
-    if (row.labelObjects) {
+    if (row.controller.labelObjects) {
         EXPECT_EQ(c.RightText.object, &g.h.object("RightText"));
         EXPECT_EQ(g.h.object("RightText").get<Text>(), nullptr) << "the text sits on a child";
     } else {
@@ -269,7 +311,7 @@ TEST_P(EverySceneAndPath, TheSceneIsWiredAndNamed) {
         EXPECT_NE(cont->get<RewardedAdsButton>(), nullptr);
         EXPECT_NE(cont->get<Button>(), nullptr);
     }
-    if (row.hasTutorialOkButton) {
+    if (row.controller.hasTutorialOkButton) {
         EXPECT_EQ(c.tutorialPanel, &g.h.object("tutorialPanel"));
         EXPECT_EQ(g.h.object("tutorialOkButton").get<Button>()->onClick.size(), 1u);
     } else {

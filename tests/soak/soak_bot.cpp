@@ -97,7 +97,7 @@ void SoakBot::menu() {
 }
 
 void SoakBot::question() {
-    const PlayMode& m = mode(h_.engine().sceneName());
+    const PlayMode& m = requireMode(h_.engine().sceneName());
     PrefStore& s = h_.store();
     ++stats_.questions;
     if (failPanelOpen()) {  // the run had ended when the game was closed or paused
@@ -175,7 +175,7 @@ void SoakBot::question() {
 }
 
 void SoakBot::endOfRun() {
-    const PlayMode& m = mode(h_.engine().sceneName());
+    const PlayMode& m = requireMode(h_.engine().sceneName());
     PrefStore& s = h_.store();
     const std::int32_t score = s.getInt(m.scoreKey);
     if (s.getInt(key::Counter) < kLives) violation("fail panel with lives left");

@@ -17,18 +17,18 @@ struct TierRow {
 };
 
 constexpr TierRow kTiers[] = {
-    {scene::Add, 10, 30, 50, 100, MixedPick::A},
-    {scene::Add2, 10, 30, 50, 100, MixedPick::A},
-    {scene::DoubleIt, 40, 120, 200, 300, MixedPick::B},
-    {scene::TripleIt, 40, 120, 200, 400, MixedPick::B},
-    {scene::InverseIt, 40, 120, 200, 349, MixedPick::B},
-    {scene::NextNumber, 40, 120, 200, 349, MixedPick::B},
-    {scene::Average, 40, 120, 200, 349, MixedPick::B},
+    {scene::Add, 10, 30, 50, 100, MixedPick::ThreeThreeFour},
+    {scene::Add2, 10, 30, 50, 100, MixedPick::ThreeThreeFour},
+    {scene::DoubleIt, 40, 120, 200, 300, MixedPick::TwoThreeFour},
+    {scene::TripleIt, 40, 120, 200, 400, MixedPick::TwoThreeFour},
+    {scene::InverseIt, 40, 120, 200, 349, MixedPick::TwoThreeFour},
+    {scene::NextNumber, 40, 120, 200, 349, MixedPick::TwoThreeFour},
+    {scene::Average, 40, 120, 200, 349, MixedPick::TwoThreeFour},
 };
 
 TEST(Tiers, EveryBoundIsInItsTierAndTheNextScoreInTheNext) {
     for (const TierRow& t : kTiers) {
-        const PlayMode& m = mode(t.scene);
+        const PlayMode& m = requireMode(t.scene);
         SCOPED_TRACE(std::string(t.scene));
         const std::pair<std::int32_t, Tier> cases[] = {
             {INT32_MIN, Tier::TwoDice},   {-1, Tier::TwoDice},
@@ -44,23 +44,23 @@ TEST(Tiers, EveryBoundIsInItsTierAndTheNextScoreInTheNext) {
 }
 
 TEST(Tiers, TheNamedBounds) {
-    EXPECT_EQ(tierFor(mode(scene::NextNumber), 349), Tier::Mixed);
-    EXPECT_EQ(tierFor(mode(scene::NextNumber), 350), Tier::FourDiceHigher);
-    EXPECT_EQ(tierFor(mode(scene::TripleIt), 400), Tier::Mixed);
-    EXPECT_EQ(tierFor(mode(scene::TripleIt), 401), Tier::FourDiceHigher);
-    EXPECT_EQ(tierFor(mode(scene::DoubleIt), 300), Tier::Mixed);
-    EXPECT_EQ(tierFor(mode(scene::DoubleIt), 301), Tier::FourDiceHigher);
-    EXPECT_EQ(tierFor(mode(scene::Add), 100), Tier::Mixed);
-    EXPECT_EQ(tierFor(mode(scene::Add), 101), Tier::FourDiceHigher);
+    EXPECT_EQ(tierFor(modeOf(scene::NextNumber), 349), Tier::Mixed);
+    EXPECT_EQ(tierFor(modeOf(scene::NextNumber), 350), Tier::FourDiceHigher);
+    EXPECT_EQ(tierFor(modeOf(scene::TripleIt), 400), Tier::Mixed);
+    EXPECT_EQ(tierFor(modeOf(scene::TripleIt), 401), Tier::FourDiceHigher);
+    EXPECT_EQ(tierFor(modeOf(scene::DoubleIt), 300), Tier::Mixed);
+    EXPECT_EQ(tierFor(modeOf(scene::DoubleIt), 301), Tier::FourDiceHigher);
+    EXPECT_EQ(tierFor(modeOf(scene::Add), 100), Tier::Mixed);
+    EXPECT_EQ(tierFor(modeOf(scene::Add), 101), Tier::FourDiceHigher);
 }
 
 TEST(Tiers, MixedDraws) {
-    EXPECT_EQ(mixedTier(MixedPick::A, 0), Tier::ThreeDice);
-    EXPECT_EQ(mixedTier(MixedPick::A, 1), Tier::ThreeDice);
-    EXPECT_EQ(mixedTier(MixedPick::A, 2), Tier::FourDice);
-    EXPECT_EQ(mixedTier(MixedPick::B, 0), Tier::TwoDice);
-    EXPECT_EQ(mixedTier(MixedPick::B, 1), Tier::ThreeDice);
-    EXPECT_EQ(mixedTier(MixedPick::B, 2), Tier::FourDice);
+    EXPECT_EQ(mixedTier(MixedPick::ThreeThreeFour, 0), Tier::ThreeDice);
+    EXPECT_EQ(mixedTier(MixedPick::ThreeThreeFour, 1), Tier::ThreeDice);
+    EXPECT_EQ(mixedTier(MixedPick::ThreeThreeFour, 2), Tier::FourDice);
+    EXPECT_EQ(mixedTier(MixedPick::TwoThreeFour, 0), Tier::TwoDice);
+    EXPECT_EQ(mixedTier(MixedPick::TwoThreeFour, 1), Tier::ThreeDice);
+    EXPECT_EQ(mixedTier(MixedPick::TwoThreeFour, 2), Tier::FourDice);
 }
 
 TEST(Keys, EachRowHasItsOwnKeysExceptTheTwoSumScenes) {
@@ -77,7 +77,7 @@ TEST(Keys, EachRowHasItsOwnKeysExceptTheTwoSumScenes) {
         {scene::Average, "Score5", "highscore5", "tutorialAverage", "WatchAdAvarage"},
     };
     for (const Keys& k : kKeys) {
-        const PlayMode& m = mode(k.scene);
+        const PlayMode& m = requireMode(k.scene);
         EXPECT_EQ(m.scoreKey, k.score) << k.scene;
         EXPECT_EQ(m.bestKey, k.best) << k.scene;
         EXPECT_EQ(m.tutorialKey, k.tutorial) << k.scene;
@@ -85,6 +85,15 @@ TEST(Keys, EachRowHasItsOwnKeysExceptTheTwoSumScenes) {
     }
     EXPECT_EQ(findMode(scene::MainMenu), nullptr);
     EXPECT_EQ(findMode(scene::GamePlay), nullptr);
+}
+
+TEST(ModeLookups, AtRunTimeTheRowIsFoundOrTheLookupStopsLoudly) {
+    EXPECT_EQ(requireMode("TrippleIT").scoreKey, "Score2");
+    EXPECT_EQ(findMode("Avarage")->bestKey, "highscore5");
+    EXPECT_EQ(findMode("Nowhere"), nullptr);
+    EXPECT_EQ(findMode(""), nullptr);
+    EXPECT_DEATH(requireMode("Nowhere"), "mode table: no mode for the scene \"Nowhere\"");
+    EXPECT_DEATH(requireMode(scene::MainMenu), "no mode for the scene \"MainMenu\"");
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ SceneRegistry rigScenes(std::shared_ptr<Rig> rig) {
         timer.timeBar = &image;
         if (rig->maxTime) timer.maxTime = *rig->maxTime;
     };
-    for (const auto& row : kTimerRows) r.add(std::string(row.scene), build);
+    for (const auto& m : kPlayModes) r.add(std::string(m.scene), build);
     r.add("Other", build);
     return r;
 }

@@ -31,7 +31,7 @@ TEST_P(TimeDeltas, ClampedGameTimeAndExactlyOneTimeOut) {
     const DeltaCase c = GetParam();
     const SceneRegistry scenes = gameScenes();
     Harness h(scenes);
-    h.store().setInt(mode(scene::Add).tutorialKey, 1);
+    h.store().setInt(modeOf(scene::Add).tutorialKey, 1);
     h.load(scene::Add);
     h.frame(0);  // start handlers, with no time counted yet
     auto* timer = h.object("Manager").get<QuestionTimer>();
