@@ -250,29 +250,42 @@ inline const PlayMode& requireMode(std::string_view scene) {
     return *m;
 }
 
-consteval const PlayMode& modeOf(std::string_view scene) {
-    for (const auto& m : kPlayModes)
-        if (m.scene == scene) return m;
-    throw "mode table: no mode for this scene";  // not a constant: the build stops here
-}
-
-consteval const PlayMode& modeWithController(std::string_view className) {
-    for (const auto& m : kPlayModes)
-        if (m.controller.className == className) return m;
-    throw "mode table: no mode has this controller class";
-}
-
 // A timer class and the mode whose scene it reloads.
 struct ModeTimer {
     const PlayMode* mode;
     const TimerRow* timer;
 };
+
+// Not constexpr: a constant lookup that reaches one of these does not build, and the
+// compiler's message names it.
+namespace unknown {
+[[noreturn]] inline const PlayMode& noModeForThisScene() { buildFault("no mode for this scene"); }
+[[noreturn]] inline const PlayMode& noModeHasThisControllerClass() {
+    buildFault("no mode has this controller class");
+}
+[[noreturn]] inline ModeTimer noModeHasThisTimerClass() {
+    buildFault("no mode has this timer class");
+}
+}  // namespace unknown
+
+consteval const PlayMode& modeOf(std::string_view scene) {
+    for (const auto& m : kPlayModes)
+        if (m.scene == scene) return m;
+    return unknown::noModeForThisScene();
+}
+
+consteval const PlayMode& modeWithController(std::string_view className) {
+    for (const auto& m : kPlayModes)
+        if (m.controller.className == className) return m;
+    return unknown::noModeHasThisControllerClass();
+}
+
 consteval ModeTimer timerNamed(std::string_view className) {
     for (const auto& m : kPlayModes) {
         if (m.timer.className == className) return {&m, &m.timer};
         if (m.buttonTimer && m.buttonTimer->className == className) return {&m, &*m.buttonTimer};
     }
-    throw "mode table: no mode has this timer class";
+    return unknown::noModeHasThisTimerClass();
 }
 
 // The tier a score falls in; a score below 0 is in the two-dice tier.
