@@ -403,4 +403,8 @@ bool Engine::animating() const {
            !input_.empty() || backPending_;
 }
 
+long long framesIn(double seconds, double dt) {
+    return static_cast<long long>(std::ceil(seconds / dt - 1e-9));
+}
+
 }  // namespace nb

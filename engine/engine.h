@@ -185,4 +185,8 @@ private:
     DrawList drawList_;
 };
 
+// Frames of `dt` seconds that make up `seconds` of time, counted so that float steps neither
+// skip nor add one (headless runs: tests, scripts).
+long long framesIn(double seconds, double dt);
+
 }  // namespace nb

@@ -8,17 +8,6 @@
 
 namespace nb {
 
-std::string quoted(std::string_view s) {
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '\n') out += "\\n";
-        else if (c == '"') out += "\\\"";
-        else if (c == '\\') out += "\\\\";
-        else out += c;
-    }
-    return out + "\"";
-}
-
 void RecordingAudio::play(const AudioSource& source) {
     events_.add("sound " + source.gameObject().name());
 }
@@ -129,8 +118,7 @@ void Harness::load(std::string_view scene) {
 
 void Harness::run(double seconds, double dt) {
     if (!(dt > 0)) throw std::invalid_argument("run needs a positive frame delta");
-    // Count frames so that float steps neither skip nor add one.
-    const auto frames = static_cast<long long>(std::ceil(seconds / dt - 1e-9));
+    const long long frames = framesIn(seconds, dt);
     for (long long i = 0; i < frames; ++i) engine_->frame(dt);
 }
 

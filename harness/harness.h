@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "platform/random.h"
+#include "platform/text.h"
 #include "store/memory_store.h"
 
 namespace nb {
@@ -23,8 +24,6 @@ public:
 private:
     std::vector<std::string> lines_;
 };
-
-std::string quoted(std::string_view s);  // "..." with \n, \" and \\ escapes
 
 class CapturedLog final : public Log {
 public:

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "harness/harness.h"
+#include "platform/text.h"
 
 namespace nb::desktop {
 

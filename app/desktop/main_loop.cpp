@@ -12,7 +12,7 @@
 #include "app/desktop/window_events.h"
 #include "app/desktop/window_start.h"
 #include "backends/sdl/icon.h"
-#include "harness/harness.h"
+#include "platform/text.h"
 
 namespace nb::desktop {
 
@@ -91,8 +91,7 @@ int runWindow(Session& session) {
             continue;
         }
         const double dt = pacer.startFrame(now);
-        ads.tick(dt);
-        engine.frame(dt);
+        session.frame(dt);
         session.audio().idle();
         if (engine.quitRequested()) break;
         timing.sceneLoaded(engine.sceneLoads());

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/desktop/desktop_game.h"
@@ -30,32 +31,29 @@ int runScreenshot(Session& session) {
     sdl::SdlWindow window;
     if (!openGameWindow(session.settings(), true, window)) return kExitFailed;
     auto presenter = std::make_unique<Presenter>(window);
-    std::unique_ptr<ScriptedStart> script;
-    Engine* engine = nullptr;
+    const int outputW = window.viewport().outputW, outputH = window.viewport().outputH;
+    std::optional<ScriptedStart> script;  // its parts outlive the engine made on them
     if (options.script) {
-        script = std::make_unique<ScriptedStart>(session);
+        script.emplace(session, outputW, outputH);
         if (int code = script->run(); code != kExitOk) {
+            session.dropEngine();
             presenter.reset();
             closeGameWindow(window);
             return code;
         }
-        engine = &script->engine();
         // A script leaves the game where it wants it: one frame to draw it, unless asked.
         const int frames = options.frames.value_or(1);
-        for (int i = 0; i < frames; ++i) engine->frame(kFrame);
+        for (int i = 0; i < frames; ++i) session.frame(kFrame);
     } else {
         session.openStore();
-        engine = &session.makeEngine(window.viewport().outputW, window.viewport().outputH);
-        engine->loadNow(session.startScene());
+        session.makeEngine(outputW, outputH).loadNow(session.startScene());
         const int frames = options.frames.value_or(kDefaultScreenshotFrames);
-        for (int i = 0; i < frames; ++i) {
-            session.ads().tick(kFrame);
-            engine->frame(kFrame);
-        }
+        for (int i = 0; i < frames; ++i) session.frame(kFrame);
     }
-    session.afterFrame(*engine);
+    Engine& engine = session.engine();
+    session.afterFrame(engine);
     DrawList frame;
-    session.compose(*engine, frame);
+    session.compose(engine, frame);
     presenter->render(frame);
     sdl::Image8 img;
     std::string error;
@@ -67,9 +65,8 @@ int runScreenshot(Session& session) {
         std::fprintf(stderr, "numblaze: cannot write the screenshot: %s\n", error.c_str());
         code = kExitFailed;
     }
-    if (options.dumpLayout) LayoutDump().print(*engine, session, window.viewport());
+    if (options.dumpLayout) LayoutDump().print(engine, session, window.viewport());
     session.dropEngine();
-    script.reset();
     presenter.reset();
     closeGameWindow(window);
     return code;

@@ -1,50 +1,61 @@
 #include "app/desktop/script_mode.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "app/desktop/desktop_game.h"
+#include "app/sim/parser.h"
+#include "app/sim/runner.h"
+#include "app/sim/script_file.h"
+#include "platform/text.h"
+#include "store/memory_store.h"
 
 namespace nb::desktop {
 
+ScriptedStart::ScriptedStart(Session& session, int outputW, int outputH)
+    : session_(session), log_(session.options().verbose, true) {
+    if (session.options().seed) random_.seed(*session.options().seed);
+    session.useStore(std::make_unique<MemoryStore>());
+    session.makeEngine(outputW, outputH, random_, log_);
+}
+
+void ScriptedStart::load(std::string_view scene) {
+    if (!loaded_) {
+        session_.engine().loadNow(scene);
+        loaded_ = true;
+    } else {
+        session_.engine().load(scene);
+    }
+}
+
 int ScriptedStart::run() {
-    const CommandLine& options = session_.options();
-    const Settings& settings = session_.settings();
-    std::ifstream in(*options.script, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "numblaze: cannot read the script %s\n", options.script->c_str());
+    const std::string& path = *session_.options().script;
+    const std::string shown = escapeControls(path);
+    std::string text, error;
+    if (!scenario::readScriptFile(path, text, error)) {
+        std::fprintf(stderr, "numblaze: cannot read the script %s: %s\n", shown.c_str(), error.c_str());
         return kExitBadConfig;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    const scenario::ParseResult parsed = scenario::parse(text.str());
+    const scenario::ParseResult parsed = scenario::parse(text);
     if (!parsed.ok()) {
-        std::fprintf(stderr, "%s:%d: %s\n", options.script->c_str(), parsed.error->line,
-                     parsed.error->message.c_str());
+        std::fprintf(stderr, "%s:%d: %s\n", shown.c_str(), parsed.error->line, parsed.error->message.c_str());
         return scenario::kExitScriptError;
     }
-    HarnessOptions ho;
-    ho.android = options.android;
-    ho.config = settings.gameConfig();
-    runner_ = std::make_unique<scenario::Runner>(session_.scenes(), std::cout, ho);
-    if (options.seed) runner_->harness().random().seed(*options.seed);
-    runner_->harness().engine().tweens().setInstant(settings.game.reducedMotion);
-    const scenario::Outcome out = runner_->run(parsed.commands);
+    scenario::Runner runner(*this, std::cout);
+    const scenario::Outcome out = runner.run(parsed.commands);
     std::cout.flush();
     if (out.code != scenario::kExitOk) {
-        std::fprintf(stderr, "%s:%d: %s\n", options.script->c_str(), out.line, out.message.c_str());
+        std::fprintf(stderr, "%s:%d: %s\n", shown.c_str(), out.line, out.message.c_str());
         return out.code;
     }
-    Harness& h = runner_->harness();
-    if (h.engine().sceneName().empty()) {
-        if (!h.engine().sceneExists(session_.startScene())) {
-            std::fprintf(stderr, "numblaze: the script loaded no scene and there is no scene \"%s\"\n",
-                         session_.startScene().c_str());
+    if (engine().sceneName().empty()) {
+        const std::string start = session_.startScene();
+        if (!engine().sceneExists(start)) {
+            std::fprintf(stderr, "numblaze: the script loaded no scene and there is no scene %s\n",
+                         quoted(start).c_str());
             return kExitBadConfig;
         }
-        h.load(session_.startScene());
+        load(start);
     }
     return kExitOk;
 }

@@ -44,12 +44,12 @@ void Session::openStore() {
     });
 }
 
-Engine& Session::makeEngine(int outputW, int outputH) {
+Engine& Session::makeEngine(int outputW, int outputH, Random& random, Log& log) {
     PlatformInfo info;
     info.android = options_.android;
     info.screenWidth = outputW;
     info.screenHeight = outputH;
-    engine_ = std::make_unique<Engine>(EngineDeps{*store_, ads_, android_, random_, log_, audio_}, scenes_,
+    engine_ = std::make_unique<Engine>(EngineDeps{*store_, ads_, android_, random, log, audio_}, scenes_,
                                        settings_.gameConfig(), info);
     engine_->tweens().setInstant(settings_.game.reducedMotion);
     return *engine_;

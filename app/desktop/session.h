@@ -42,12 +42,23 @@ public:
     // --scene, else the main menu.
     std::string startScene() const;
 
-    // The progress store, then the engine on it for an output of that many pixels.
+    // The progress store (or another store in its place), then the engine on it for an output
+    // of that many pixels, drawing from the session's random and logging to its log unless
+    // given others.
     void openStore();
-    Engine& makeEngine(int outputW, int outputH);
+    void useStore(std::unique_ptr<PrefStore> store) { store_ = std::move(store); }
+    PrefStore& store() { return *store_; }
+    Engine& makeEngine(int outputW, int outputH) { return makeEngine(outputW, outputH, random_, log_); }
+    Engine& makeEngine(int outputW, int outputH, Random& random, Log& log);
     bool hasEngine() const { return engine_ != nullptr; }
     Engine& engine() { return *engine_; }
     void dropEngine() { engine_.reset(); }
+    // One frame of `dt` real seconds: the ad service's clock first (its notifications run in
+    // the frame's order), then the engine's frame.
+    void frame(double dt) {
+        ads_.tick(dt);
+        engine_->frame(dt);
+    }
 
     Overlays& overlays() { return overlays_; }
     const Overlays& overlays() const { return overlays_; }

@@ -205,6 +205,41 @@ TEST_F(Binary, ABadScriptIsAScriptError) {
     EXPECT_FALSE(fs::exists(path("f.png")));
 }
 
+// The script runs on the game's own parts: a share it starts opens the desktop's share sheet,
+// and what only the harness's recording parts can do is refused, naming the line.
+TEST_F(Binary, AScriptPlaysOnTheGamesOwnParts) {
+    write("share.nbs",
+          "store set Levels 50\nload GamePlay\nframe\nframe\nclick Right\nframe\nframe\nframe\n"
+          "click OnAndroidTextSharingClick\nframe\nexpect store Levels = 51\n");
+    const Outcome shared = run({"--screenshot", path("s.png"), "--script", path("share.nbs"), "--dump-layout"});
+    ASSERT_EQ(shared.code, 0) << shared.err;
+    EXPECT_NE(shared.out.find("\"share-copy\""), std::string::npos) << shared.out;
+
+    struct Case {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"load Add\nad ready Continue\n", "own.nbs:2: ad ready Continue: this game's ad service runs by itself"},
+        {"load Add\nframe\nexpect events =\n", "own.nbs:3: expect events =: events: this game records no events"},
+    };
+    for (const Case& c : cases) {
+        write("own.nbs", c.script);
+        const Outcome r = run({"--screenshot", path("o.png"), "--script", path("own.nbs")});
+        EXPECT_EQ(r.code, 2) << c.script;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(path("o.png")));
+    }
+}
+
+// A folder given as the script is refused as numblaze-sim refuses it.
+TEST_F(Binary, AFolderIsNoScript) {
+    fs::create_directories(dir_ / "scripts");
+    const Outcome r = run({"--screenshot", path("d.png"), "--script", path("scripts")});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("cannot read the script " + path("scripts") + ": Is a directory"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(path("d.png")));
+}
+
 TEST_F(Binary, BadSettingsStopTheGameNamingFileLineAndKey) {
     write("s.toml", "[ads]\ngame_id = \"12345\"\n");
     const Outcome r = run({"--settings", path("s.toml"), "--screenshot", path("x.png")});

@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "app/sim/scenario.h"
+#include "app/sim/parser.h"
+#include "app/sim/tokenizer.h"
 
 namespace {
 
@@ -29,6 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (r.error) {
         check(r.error->line >= 1 && r.error->line <= lines, "error line within the script");
         check(!r.error->message.empty(), "an error says what is wrong");
+        bool printable = true;
+        for (char c : r.error->message) printable = printable && static_cast<unsigned char>(c) >= 0x20 && c != 0x7f;
+        check(printable, "an error shows the script's control characters escaped");
     }
     int last = 0;
     for (const Command& c : r.commands) {

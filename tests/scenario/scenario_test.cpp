@@ -222,6 +222,11 @@ TEST(ScriptErrors, ExitTwoNamingTheLine) {
         {"no renderer", "load Probe\nprint sprite title\n", 2, "has no SpriteRenderer or Image"},
         {"button wiring has no tap target", "wiring button\nload Probe\nprint tapenabled Answer\n", 3,
          "has no TapTarget"},
+        // A script's control characters show escaped, never as themselves.
+        {"escape sequence in a command", "\x1b[2Jjump\n", 1, "unknown command \\x1b[2Jjump"},
+        {"escape sequence in a name", "load Probe\ntap \"\x1b]0;owned\x07\"\n", 2,
+         "tap \"\\x1b]0;owned\\x07\": no object named \"\\x1b]0;owned\\x07\""},
+        {"control byte in a bad number", "frame 1\x7f\n", 1, "bad number 1\\x7f"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -229,6 +234,8 @@ TEST(ScriptErrors, ExitTwoNamingTheLine) {
         EXPECT_EQ(r.code, kExitScriptError);
         EXPECT_EQ(r.err.rfind("t.nbs:" + std::to_string(c.line) + ": ", 0), 0u) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        for (char ch : r.err.substr(0, r.err.size() - 1))
+            EXPECT_TRUE(static_cast<unsigned char>(ch) >= 0x20 && ch != 0x7f) << "raw byte " << int(ch);
     }
 }
 
@@ -592,7 +599,8 @@ TEST(Runner, StepsAndQueriesThroughTheLibrary) {
     SceneRegistry scenes;
     registerProbeScenes(scenes);
     std::ostringstream out;
-    Runner runner(scenes, out);
+    HarnessGame game(scenes);
+    Runner runner(game, out);
     const auto parsed = parse("load Probe\nframe\nprint text title\nexpect text title = Bye\n");
     ASSERT_TRUE(parsed.ok());
     EXPECT_EQ(runner.step(parsed.commands[0]).code, kExitOk);
@@ -603,7 +611,7 @@ TEST(Runner, StepsAndQueriesThroughTheLibrary) {
     EXPECT_EQ(failed.code, kExitExpectFailed);
     EXPECT_EQ(failed.line, 4);
     EXPECT_EQ(runner.query({QueryKind::Text, "title"}), (Value{std::string("Hello")}));
-    EXPECT_EQ(runner.harness().engine().sceneName(), "Probe");
+    EXPECT_EQ(game.harness().engine().sceneName(), "Probe");
     EXPECT_THROW(runner.query({QueryKind::Fill, "title"}), std::runtime_error);
 }
 
