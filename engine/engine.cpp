@@ -20,6 +20,14 @@ Box boxOf(const Engine& e, const GameObject& o) {
     const Vec3 scale = o.localScale();
     return {e.toReference(o.position()), {o.size().x * ppu * scale.x, o.size().y * ppu * scale.y}};
 }
+
+// Whether a press on the object would count now.
+bool takesInput(const GameObject& o) {
+    if (!o.activeInHierarchy()) return false;
+    auto* b = o.get<Button>();
+    auto* t = o.get<TapTarget>();
+    return (b && b->interactable) || (t && t->enabled);
+}
 }  // namespace
 
 Engine::Engine(EngineDeps deps, const SceneRegistry& scenes, GameConfig config, PlatformInfo info)
@@ -122,6 +130,11 @@ void Engine::click(std::string_view name) {
     input_.push_back({InputEvent::Kind::Click, std::string(name), {}});
 }
 void Engine::pointerTap(Vec2 p) { input_.push_back({InputEvent::Kind::Point, {}, p}); }
+void Engine::pointerDown(int id, Vec2 p) { input_.push_back({InputEvent::Kind::Down, {}, p, id}); }
+void Engine::pointerMove(int id, Vec2 p) { input_.push_back({InputEvent::Kind::Move, {}, p, id}); }
+void Engine::pointerUp(int id, Vec2 p) { input_.push_back({InputEvent::Kind::Up, {}, p, id}); }
+void Engine::pointerCancel(int id) { input_.push_back({InputEvent::Kind::Cancel, {}, {}, id}); }
+void Engine::pointerLeave(int id) { input_.push_back({InputEvent::Kind::Leave, {}, {}, id}); }
 void Engine::pressBack() { backPending_ = true; }
 
 void Engine::setPaused(bool paused) {
@@ -162,7 +175,66 @@ void Engine::dispatch(const InputEvent& e) {
             fireTap(*o);
             break;
         }
+        default: pointerEvent(e); break;
     }
+}
+
+void Engine::pointerEvent(const InputEvent& e) {
+    const bool mine = pointerDown_ && e.pointer == pointer_;
+    switch (e.kind) {
+        case InputEvent::Kind::Down:
+            if (pointerDown_) return;  // one pointer at a time
+            pointerDown_ = true;
+            pointer_ = e.pointer;
+            pressed_ = hitTest(e.point);
+            hovered_ = pressed_;
+            if (!pressed_) selected_ = nullptr;  // as a tap on nothing
+            return;
+        case InputEvent::Kind::Move:
+            if (pointerDown_) {
+                // Sliding off the target, or the target going out of reach, ends the press.
+                if (mine && pressed_ && hitTest(e.point) != pressed_) pressed_ = nullptr;
+                if (mine) hovered_ = pressed_;
+            } else {
+                hovered_ = hitTest(e.point);
+            }
+            return;
+        case InputEvent::Kind::Up: {
+            if (!mine) return;
+            GameObject* target = pressed_;
+            pointerDown_ = false;
+            pressed_ = nullptr;
+            GameObject* under = hitTest(e.point);
+            hovered_ = under;
+            if (target && under == target) {
+                fireClick(*target);
+                fireTap(*target);
+            }
+            return;
+        }
+        case InputEvent::Kind::Cancel:
+            if (!mine) return;
+            pointerDown_ = false;
+            pressed_ = nullptr;
+            hovered_ = nullptr;
+            return;
+        case InputEvent::Kind::Leave:
+            if (!pointerDown_ || mine) hovered_ = nullptr;
+            return;
+        default: return;
+    }
+}
+
+GameObject* Engine::hoveredObject() const {
+    // Only what would still take the press shows the hover.
+    return hovered_ && takesInput(*hovered_) ? hovered_ : nullptr;
+}
+
+const Image* Engine::lookOf(const GameObject* o) const {
+    if (!o) return nullptr;
+    if (auto* b = o->get<Button>(); b && b->targetGraphic) return b->targetGraphic;
+    if (auto* t = o->get<TapTarget>(); t && t->targetGraphic) return t->targetGraphic;
+    return o->get<Image>();
 }
 
 template <class F>
@@ -299,6 +371,9 @@ void Engine::destroyScene() {
     behaviours_.clear();
     awaitingAwake_.clear();
     selected_ = nullptr;
+    // A press made in the old scene releases on nothing; the pointer itself stays down.
+    pressed_ = nullptr;
+    hovered_ = nullptr;
     camera_ = nullptr;
     // Objects can hold components that other code still points at during this frame;
     // everything goes at once here, after the frame's handlers have run.
@@ -329,6 +404,13 @@ void Engine::build(std::string_view scene) {
         if (!be->destroyed()) be->awake();
 }
 
+namespace {
+// Pressed and hovered inputs: their image darkened, as a toolkit's colour tint does.
+constexpr float kPressedTint = 0.78f;
+constexpr float kHoverTint = 0.9f;
+Color tinted(Color c, float by) { return {c.r * by, c.g * by, c.b * by, c.a}; }
+}  // namespace
+
 void Engine::emit(const GameObject& o) {
     const Box box = boxOf(*this, o);
     const Vec2 c = box.centre, s = box.size;
@@ -340,6 +422,8 @@ void Engine::emit(const GameObject& o) {
             DrawCmd d;
             d.source = &o;
             d.color = img->color;
+            if (img == pressedLook_) d.color = tinted(d.color, kPressedTint);
+            else if (img == hoverLook_) d.color = tinted(d.color, kHoverTint);
             d.x = x;
             d.y = y;
             d.w = img->filled ? s.x * img->fillAmount() : s.x;
@@ -387,6 +471,8 @@ void Engine::emit(const GameObject& o) {
 
 void Engine::buildDrawList() {
     drawList_.clear();
+    pressedLook_ = pressed_ && takesInput(*pressed_) ? lookOf(pressed_) : nullptr;
+    hoverLook_ = pointerDown_ ? nullptr : lookOf(hoveredObject());
     for (int layer = 0; layer <= int(Layer::UI); ++layer) {
         auto visit = [&](auto&& self, const GameObject& o) -> void {
             if (!o.activeSelf()) return;

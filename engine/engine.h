@@ -8,7 +8,8 @@
 //     creation order, before any other handler of theirs.
 //  3. Game delta = min(dt, 1/3 s) x time scale (negative or NaN dt counts as 0). Fixed
 //     steps of 0.02 s of game time run from an accumulator, at most kMaxFixedSteps.
-//  4. Input of this frame: back key, then taps and clicks in the order they came.
+//  4. Input of this frame: back key, then taps, clicks and pointer events in the order they
+//     came. A pointer press and its release on the same target act at the release.
 //  5. Frame handlers of all active, started behaviours, in creation order.
 //  6. Scheduled named calls and waiting routines whose game time has come (a delay of 0
 //     runs here, after the handler that scheduled it has returned).
@@ -69,7 +70,22 @@ public:
     // Input for the next frame.
     void tap(std::string_view objectName);
     void click(std::string_view objectName);
-    void pointerTap(Vec2 uiPoint);  // a player's tap in reference coordinates
+    // A player's pointer (mouse, finger or pen) in reference coordinates. One pointer at a
+    // time: while one is down the others are ignored. A release on the target of its press
+    // taps and clicks it (as pointerTap does); a press that moves off its target, or that
+    // the system cancels, does nothing. Moves with no press down are the mouse hovering;
+    // leaving ends the hover.
+    void pointerDown(int pointer, Vec2 uiPoint);
+    void pointerMove(int pointer, Vec2 uiPoint);
+    void pointerUp(int pointer, Vec2 uiPoint);
+    void pointerCancel(int pointer);
+    void pointerLeave(int pointer);
+    void pointerTap(Vec2 uiPoint);  // press and release at one point (the answer keys)
+    // What the pointer holds pressed, and what the mouse hovers over (null: nothing); an
+    // input drawn pressed or hovered shows it (its targetGraphic, or its own image, tinted).
+    GameObject* pressedObject() const { return pressed_; }
+    GameObject* hoveredObject() const;
+    bool pointerHeld() const { return pointerDown_; }
     void pressBack();
     void setPaused(bool paused);  // delivered at once, between frames
 
@@ -132,9 +148,10 @@ private:
     const SceneOptions& options() const override { return options_; }
 
     struct InputEvent {
-        enum class Kind { Tap, Click, Point } kind;
+        enum class Kind { Tap, Click, Point, Down, Move, Up, Cancel, Leave } kind;
         std::string name;
         Vec2 point;
+        int pointer = 0;
     };
 
     void build(std::string_view scene);
@@ -143,6 +160,8 @@ private:
     void dispatch(const InputEvent& e);
     void fireTap(GameObject& o);
     void fireClick(GameObject& o);
+    void pointerEvent(const InputEvent& e);
+    const Image* lookOf(const GameObject* o) const;
     void buildDrawList();
     void emit(const GameObject& o);
     GameObject& makeObject(std::string name, GameObject* parent);
@@ -171,6 +190,12 @@ private:
 
     std::optional<std::string> pendingLoad_;
     std::vector<InputEvent> input_;
+    bool pointerDown_ = false;
+    int pointer_ = 0;                 // the pointer that is down
+    GameObject* pressed_ = nullptr;   // its target, until it moves off or is released
+    GameObject* hovered_ = nullptr;
+    const Image* pressedLook_ = nullptr;  // for the draw list being built
+    const Image* hoverLook_ = nullptr;
     bool backPending_ = false;
     bool backDown_ = false;
     bool quit_ = false;

@@ -223,16 +223,26 @@ class Button : public Component {
 public:
     bool interactable = true;
     Event onClick;
-    // A copy keeps its listeners: the copy's click calls what the original's calls.
-    std::unique_ptr<Component> clone() const override { return std::make_unique<Button>(*this); }
+    // The image that shows the button pressed or under the mouse; its own image when unset.
+    Image* targetGraphic = nullptr;
+    // A copy keeps its listeners: the copy's click calls what the original's calls. It shows
+    // its states on its own image (the original's graphic is not the copy's).
+    std::unique_ptr<Component> clone() const override {
+        auto copy = std::make_unique<Button>(*this);
+        copy->targetGraphic = nullptr;
+        return copy;
+    }
 };
 
 class TapTarget : public Component {
 public:
     bool enabled = true;
     Event onTap;
+    Image* targetGraphic = nullptr;  // as a button's
     std::unique_ptr<Component> clone() const override {
-        return std::make_unique<TapTarget>(*this);
+        auto copy = std::make_unique<TapTarget>(*this);
+        copy->targetGraphic = nullptr;
+        return copy;
     }
 };
 

@@ -204,5 +204,205 @@ TEST_F(PointerTest, InactiveObjectsTakeNoPointerTaps) {
     EXPECT_EQ(tapAt(engine().toReference({-2, -3, 0})), Lines{});
 }
 
+// Pointer sequences: what a press, moves and a release do, one step after another. Steps
+// between frames are handled in the next frame, in order.
+struct PointerStep {
+    enum Op { Down, Move, Up, Cancel, Leave, Frame } op;
+    int pointer = 0;
+    Vec2 at{};
+};
+PointerStep down(Vec2 at, int id = 0) { return {PointerStep::Down, id, at}; }
+PointerStep move(Vec2 at, int id = 0) { return {PointerStep::Move, id, at}; }
+PointerStep up(Vec2 at, int id = 0) { return {PointerStep::Up, id, at}; }
+PointerStep cancel(int id = 0) { return {PointerStep::Cancel, id, {}}; }
+PointerStep leave(int id = 0) { return {PointerStep::Leave, id, {}}; }
+PointerStep nextFrame() { return {PointerStep::Frame, 0, {}}; }
+
+TEST_F(PointerTest, ATapCountsOnlyWhenPressAndReleaseLandOnOneTarget) {
+    const Vec2 back{110, 200}, front{390, 200}, frontEdge{398, 290}, ui{600, 200},
+        covered{360, 600}, locked{360, 1000}, nothing{700, 1270};
+    const Vec2 die = engine().toReference({-2, -3, 0});
+    struct Case {
+        const char* what;
+        std::vector<PointerStep> steps;
+        std::vector<Lines> firedPerFrame;  // one entry per frame, the last after the steps
+    } cases[] = {
+        {"press and release on one button", {down(front), up(front)}, {{"front.ping"}}},
+        {"moves within the target", {down(front), move(frontEdge), move(front), up(frontEdge)},
+         {{"front.ping"}}},
+        {"the release acts in its own frame", {down(front), nextFrame(), up(front)},
+         {{}, {"front.ping"}}},
+        {"a slide from one button to another", {down(front), move(ui), up(ui)}, {{}}},
+        {"a release on another button with no move seen", {down(back), up(ui)}, {{}}},
+        {"a slide off and back again stays cancelled", {down(front), move(nothing), move(front), up(front)},
+         {{}}},
+        {"a press on nothing slid onto a button", {down(nothing), move(front), up(front)}, {{}}},
+        {"a press that the system cancels", {down(front), cancel(), up(front)}, {{}}},
+        {"a release with no press", {up(front)}, {{}}},
+        {"a second pointer is ignored while one is down",
+         {down(front), down(ui, 1), up(ui, 1), up(front)}, {{"front.ping"}}},
+        {"the second pointer's release on the first's target is not the first's",
+         {down(front), down(front, 1), up(front, 1), nextFrame(), up(front)}, {{}, {"front.ping"}}},
+        {"after the first is up, another pointer may press", {down(front), up(front), down(ui, 1), up(ui, 1)},
+         {{"front.ping", "ui.ping"}}},
+        {"a cancel of another pointer leaves the press", {down(front), cancel(1), up(front)}, {{"front.ping"}}},
+        {"leaving the window does not end a press", {down(front), leave(), up(front)}, {{"front.ping"}}},
+        {"covered by a panel", {down(covered), up(covered)}, {{}}},
+        {"a locked button on top", {down(locked), up(locked)}, {{}}},
+        {"a tap target in the world", {down(die), up(die)}, {{"die.ping"}}},
+        {"hovering never taps", {move(front), move(ui), leave()}, {{}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        journal.take();
+        std::vector<Lines> fired;
+        auto flush = [&] {
+            frame();
+            fired.push_back(pings());
+            journal.take();
+        };
+        for (const PointerStep& s : c.steps) {
+            switch (s.op) {
+                case PointerStep::Down: engine().pointerDown(s.pointer, s.at); break;
+                case PointerStep::Move: engine().pointerMove(s.pointer, s.at); break;
+                case PointerStep::Up: engine().pointerUp(s.pointer, s.at); break;
+                case PointerStep::Cancel: engine().pointerCancel(s.pointer); break;
+                case PointerStep::Leave: engine().pointerLeave(s.pointer); break;
+                case PointerStep::Frame: flush(); break;
+            }
+        }
+        flush();
+        EXPECT_EQ(fired, c.firedPerFrame);
+        EXPECT_FALSE(engine().pointerHeld()) << "every case ends with its pointers up";
+        engine().pointerUp(0, nothing);
+        engine().pointerUp(1, nothing);
+        frame();
+    }
+}
+
+TEST_F(PointerTest, APressEndsWhenItsTargetStopsTakingInput) {
+    GameObject& front = harness().object("front");
+    engine().pointerDown(0, {390, 200});
+    frame();
+    EXPECT_EQ(engine().pressedObject(), &front);
+    front.get<Button>()->interactable = false;  // a time-out locks the answer under the finger
+    engine().pointerMove(0, {391, 200});
+    frame();
+    EXPECT_EQ(engine().pressedObject(), nullptr);
+    front.get<Button>()->interactable = true;
+    engine().pointerUp(0, {391, 200});
+    frame();
+    EXPECT_EQ(pings(), Lines{});
+    // Locked and unlocked again with no move between: the release still finds it taking input.
+    engine().pointerDown(0, {390, 200});
+    frame();
+    front.get<Button>()->interactable = false;
+    frame();
+    front.get<Button>()->interactable = true;
+    engine().pointerUp(0, {390, 200});
+    frame();
+    EXPECT_EQ(pings(), Lines{"front.ping"});
+}
+
+TEST_F(PointerTest, APressAndReleaseSelectWhatTheyClickAndAPressOnNothingClearsIt) {
+    engine().pointerDown(0, {390, 200});
+    engine().pointerUp(0, {390, 200});
+    frame();
+    EXPECT_EQ(selected(), &harness().object("front"));
+    engine().pointerDown(0, {390, 200});
+    engine().pointerMove(0, {600, 200});
+    engine().pointerUp(0, {600, 200});
+    frame();
+    EXPECT_EQ(selected(), &harness().object("front")) << "a cancelled press selects nothing new";
+    engine().pointerDown(0, {700, 1270});
+    frame();
+    EXPECT_EQ(selected(), nullptr);
+    engine().pointerUp(0, {700, 1270});
+    frame();
+}
+
+TEST_F(InputTest, APressMadeBeforeASceneLoadReleasesOnNothing) {
+    scene("a", [&](SceneBuilder& b) { input(b, journal, "go", true, false, {360, 640}, {300, 300}); });
+    scene("b", [&](SceneBuilder& b) { input(b, journal, "there", true, false, {360, 640}, {300, 300}); });
+    open("a");
+    frame();
+    engine().pointerDown(0, {360, 640});
+    frame();
+    engine().load("b");
+    frame();
+    journal.take();
+    EXPECT_EQ(engine().pressedObject(), nullptr);
+    engine().pointerUp(0, {360, 640});
+    frame();
+    EXPECT_EQ(pings(), Lines{}) << "the press belonged to the old scene";
+    engine().pointerDown(0, {360, 640});
+    engine().pointerUp(0, {360, 640});
+    frame();
+    EXPECT_EQ(pings(), Lines{"there.ping"});
+}
+
+// The colour of the first draw command that an object's image makes.
+Color drawnColour(const Engine& e, const GameObject& o) {
+    for (const DrawCmd& c : e.drawList())
+        if (c.source == &o && c.kind == DrawCmd::Kind::Rect) return c.color;
+    ADD_FAILURE() << o.name() << " is not drawn";
+    return {};
+}
+
+TEST_F(InputTest, PressedAndHoveredInputsAreDrawnDarker) {
+    scene("s", [&](SceneBuilder& b) {
+        GameObject& plain = input(b, journal, "plain", true, false, {200, 200}, {200, 200});
+        plain.add<Image>().color = Color::rgb(0xc8c8c8);
+        // An answer card: the tap target rides on a child, the card's image shows the state.
+        GameObject& card = b.object("card");
+        card.setPosition({500, 600});
+        card.setSize({200, 200});
+        Image& face = card.add<Image>();
+        face.color = Color::rgb(0x646464);
+        GameObject& hit = input(b, journal, "hit", false, true, {500, 600}, {200, 200}, &card);
+        hit.get<TapTarget>()->targetGraphic = &face;
+    });
+    open("s");
+    frame();
+    GameObject& plain = harness().object("plain");
+    GameObject& card = harness().object("card");
+    const float light = 0xc8 / 255.0f, dark = 0x64 / 255.0f;
+    struct Case {
+        const char* what;
+        std::vector<PointerStep> steps;
+        float plainR, cardR;  // red channel drawn
+    } cases[] = {
+        {"at rest", {}, light, dark},
+        {"the mouse over a button", {move({200, 200})}, light * 0.9f, dark},
+        {"the mouse over the card's target", {move({500, 600})}, light, dark * 0.9f},
+        {"the mouse gone", {move({500, 600}), leave()}, light, dark},
+        {"pressed", {down({200, 200})}, light * 0.78f, dark},
+        {"pressed then slid off: neither", {down({200, 200}), move({500, 600})}, light, dark},
+        {"the card pressed", {down({500, 600})}, light, dark * 0.78f},
+        {"released: hovered again", {down({200, 200}), up({200, 200})}, light * 0.9f, dark},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const PointerStep& s : c.steps) {
+            if (s.op == PointerStep::Down) engine().pointerDown(0, s.at);
+            if (s.op == PointerStep::Move) engine().pointerMove(0, s.at);
+            if (s.op == PointerStep::Up) engine().pointerUp(0, s.at);
+            if (s.op == PointerStep::Leave) engine().pointerLeave(0);
+        }
+        frame();
+        EXPECT_NEAR(drawnColour(engine(), plain).r, c.plainR, 1e-5);
+        EXPECT_NEAR(drawnColour(engine(), card).r, c.cardR, 1e-5);
+        engine().pointerCancel(0);
+        engine().pointerLeave(0);
+        frame();
+    }
+    // A hovered button that stops taking input is drawn at rest.
+    engine().pointerMove(0, {200, 200});
+    frame();
+    plain.get<Button>()->interactable = false;
+    frame();
+    EXPECT_NEAR(drawnColour(engine(), plain).r, light, 1e-5);
+}
+
 }  // namespace
 }  // namespace nb::test
