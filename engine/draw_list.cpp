@@ -55,6 +55,11 @@ void paintSprite(const std::string& id, float x, float y, float w, float h, Colo
         paintDie(std::atoi(id.c_str() + 4), x, y, w, h, tint, p);
     } else if (id == "heart") {
         paintHeart(x, y, w, h, tint, p);
+    } else if (id == "pause") {
+        const float s = std::min(w, h), bar = s * 0.26f, gap = s * 0.2f;
+        const float x0 = x + (w - 2 * bar - gap) / 2, y0 = y + (h - s * 0.8f) / 2;
+        p.roundRect(x0, y0, bar, s * 0.8f, bar * 0.3f, tint);
+        p.roundRect(x0 + bar + gap, y0, bar, s * 0.8f, bar * 0.3f, tint);
     } else if (id == "dot") {
         p.circle(x + w / 2, y + h / 2, std::min(w, h) / 2, tint);
     } else {

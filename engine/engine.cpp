@@ -58,7 +58,7 @@ void Engine::frame(double dt) {
     // 2. start handlers
     startPending();
     // 3. game time and fixed steps
-    delta_ = std::min(dt, kMaxDelta) * timeScale_;
+    delta_ = held_ ? 0.0 : std::min(dt, kMaxDelta) * timeScale_;
     gameTime_ += delta_;
     scheduler_.setNow(gameTime_);
     fixedAccumulator_ += delta_;
@@ -371,6 +371,7 @@ void Engine::destroyScene() {
     behaviours_.clear();
     awaitingAwake_.clear();
     selected_ = nullptr;
+    held_ = false;  // the card that held the game went with its scene
     // A press made in the old scene releases on nothing; the pointer itself stays down.
     pressed_ = nullptr;
     hovered_ = nullptr;

@@ -6,7 +6,8 @@
 //  1. A scene load requested last frame has already taken effect (step 10).
 //  2. Behaviours created or activated since the last frame get their start handler, in
 //     creation order, before any other handler of theirs.
-//  3. Game delta = min(dt, 1/3 s) x time scale (negative or NaN dt counts as 0). Fixed
+//  3. Game delta = min(dt, 1/3 s) x time scale, or 0 while held (negative or NaN dt counts
+//     as 0). Fixed
 //     steps of 0.02 s of game time run from an accumulator, at most kMaxFixedSteps.
 //  4. Input of this frame: back key, then taps, clicks and pointer events in the order they
 //     came. A pointer press and its release on the same target act at the release.
@@ -125,6 +126,8 @@ public:
     float deltaTime() const override { return float(delta_); }
     float timeScale() const override { return timeScale_; }
     void setTimeScale(float s) override { timeScale_ = s; }
+    bool held() const override { return held_; }
+    void setHeld(bool held) override { held_ = held; }
     bool backKeyDown() const override { return backDown_; }
     bool isAndroid() const override { return info_.android; }
     void quit() override;
@@ -201,6 +204,7 @@ private:
     bool quit_ = false;
 
     float timeScale_ = 1.0f;
+    bool held_ = false;
     double delta_ = 0;
     double gameTime_ = 0;
     double fixedAccumulator_ = 0;

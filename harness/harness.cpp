@@ -12,6 +12,11 @@ void RecordingAudio::play(const AudioSource& source) {
     events_.add("sound " + source.gameObject().name());
 }
 
+void RecordingAudio::setMuted(bool muted) {
+    muted_ = muted;
+    events_.add(muted ? "mute on" : "mute off");
+}
+
 void RecordingAds::showBanner(BannerPlacement p) {
     events_.add(fmt::format("ad show {}", placementName(p)));
 }

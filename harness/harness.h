@@ -38,10 +38,13 @@ private:
 class RecordingAudio final : public Audio {
 public:
     explicit RecordingAudio(EventLog& events) : events_(events) {}
-    void play(const AudioSource& source) override;
+    void play(const AudioSource& source) override;  // recorded muted or not: the game asked
+    bool muted() const override { return muted_; }
+    void setMuted(bool muted) override;
 
 private:
     EventLog& events_;
+    bool muted_ = false;
 };
 
 // Records every request; notifications are delivered by the test (ready, finished, error).

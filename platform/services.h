@@ -133,6 +133,9 @@ class Audio {
 public:
     virtual ~Audio() = default;
     virtual void play(const AudioSource& source) = 0;
+    // The player's sound switch: while muted, play makes no sound.
+    virtual bool muted() const = 0;
+    virtual void setMuted(bool muted) = 0;
 };
 
 // Time, input, application and the live scene, as the engine exposes them.
@@ -142,6 +145,11 @@ public:
     virtual float deltaTime() const = 0;  // game seconds of this frame
     virtual float timeScale() const = 0;
     virtual void setTimeScale(float scale) = 0;
+    // A pause card or a question card over the scene holds the game: no game time passes,
+    // whatever the time scale. Apart from the time scale, which the game's own behaviours
+    // set as they go; a new scene starts unheld.
+    virtual bool held() const = 0;
+    virtual void setHeld(bool held) = 0;
 };
 
 class Input {

@@ -3,7 +3,7 @@
 // stored level. One pair of answer buttons, "Right" and "Wrong", and the clock are shared by
 // all levels; the level's layout moves the buttons onto its answers and shows them.
 //
-// Portrait layout, top to bottom: the bar of menu/restart/reset buttons, the level's
+// Portrait layout, top to bottom: the bar of pause/menu/restart/reset buttons, the level's
 // heading, its question, the dice table, the time bar, the two answer cards, and the band
 // from style::kBannerTop down left free for the banner. The panels lie over everything.
 #include <array>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/extras/camera_resize.h"
+#include "game/extras/confirmation.h"
 #include "game/extras/score.h"
 #include "game/extras/socioshare.h"
 #include "game/levels/call_on_start.h"
@@ -21,6 +22,7 @@
 #include "game/levels/out_of_range_panels.h"
 #include "game/state/modes.h"
 #include "game/timer/question_timer.h"
+#include "scenes/pause_card.h"
 #include "scenes/style.h"
 
 namespace nb {
@@ -30,7 +32,9 @@ namespace {
 namespace layout {
 constexpr float kTopBarY = 64;
 constexpr Vec2 kTopButton{170, 76};
-constexpr float kTopButtonX[3] = {105, 430, 615};
+constexpr float kPauseX = 58;
+constexpr float kPauseSize = 76;
+constexpr float kTopButtonX[3] = {200, 430, 615};
 
 constexpr float kHeadingY = 182;
 constexpr float kOfY = 240;
@@ -254,6 +258,31 @@ void bindRestart(GameObject& button, GameManagerScript& gm) {
     bindClick(*button.get<Button>(), gm, "Onretry");
 }
 
+// A top-bar button that asks first: it opens the card `id`, built later over everything.
+Confirmation& askButton(SceneBuilder& b, const std::string& name, float x, Color fill,
+                        const char* caption, const std::string& id) {
+    using namespace layout;
+    GameObject& ask = style::button(b, name, nullptr, {x, kTopBarY}, kTopButton, fill, caption);
+    auto& question = b.object(id + "Question").add<Confirmation>();
+    bindClick(*ask.get<Button>(), question, "Ask");
+    return question;
+}
+
+// The card of an asking button: what will happen, the confirming button (named by the action
+// it is bound to) and Cancel. Returns the confirming button.
+GameObject& confirmCard(SceneBuilder& b, Confirmation& question, const std::string& id,
+                        const PanelText& text, const std::string& confirmName,
+                        const char* confirmCaption, const std::string& cancelName) {
+    GameObject& panel = shade(b, id);
+    question.card = &panel;
+    const float y = card(b, panel, id, text, 2);
+    GameObject& confirm = wideButton(b, confirmName, panel, y, text.accent, confirmCaption);
+    bindClick(*wideButton(b, cancelName, panel, y + layout::kCardButtonStep, style::kSky, "CANCEL")
+                   .get<Button>(),
+              question, "Cancel");
+    return confirm;
+}
+
 void buildLevelScene(SceneBuilder& b) {
     using namespace layout;
     style::backdrop(b, "Backdrop", style::kBackdrops[1]);
@@ -282,16 +311,16 @@ void buildLevelScene(SceneBuilder& b) {
     beyond.first = 1;
     beyond.last = GameManagerScript::kLevelCount;
 
-    // Top bar.
+    // Top bar. Restarting and erasing cannot be undone, so each asks first.
+    PauseMenu& pause = pauseMenu(b, gm, "onHome");
+    pauseButton(b, pause, {kPauseX, kTopBarY}, kPauseSize);
     GameObject& home = style::button(b, "onHome", nullptr, {kTopButtonX[0], kTopBarY}, kTopButton,
                                      style::kSky, "MENU");
     bindClick(*home.get<Button>(), gm, "onHome");
-    GameObject& restart = style::button(b, "Prefs", nullptr, {kTopButtonX[1], kTopBarY},
-                                        kTopButton, style::kAmber, "LEVEL 1");
-    bindRestart(restart, gm);
-    GameObject& reset = style::button(b, "Resetallvalues", nullptr, {kTopButtonX[2], kTopBarY},
-                                      kTopButton, style::kCoral, "RESET ALL");
-    bindClick(*reset.get<Button>(), gm, "Resetallvalues");
+    Confirmation& restart =
+        askButton(b, "restartAsk", kTopButtonX[1], style::kAmber, "RESTART AT 1", "restartConfirm");
+    Confirmation& reset =
+        askButton(b, "resetAsk", kTopButtonX[2], style::kCoral, "RESET ALL", "resetConfirm");
 
     // What every level shares, hidden until a level's layout shows it: the clock and the
     // two answers.
@@ -365,6 +394,20 @@ void buildLevelScene(SceneBuilder& b) {
     bindClick(*wideButton(b, "onHome4", none, y + kCardButtonStep, style::kSky, "MENU").get<Button>(), gm,
               "onHome");
     beyond.beforeFirst = &none;
+
+    // The asking cards and the pause card lie over everything.
+    bindRestart(confirmCard(b, restart, "restartConfirm",
+                            {"BACK TO LEVEL 1?", style::kAmber, "Your level goes back to 1;",
+                             "best scores and runs stay."},
+                            "Prefs", "RESTART AT 1", "restartCancel"),
+                gm);
+    bindClick(*confirmCard(b, reset, "resetConfirm",
+                           {"ERASE EVERYTHING?", style::kCoral, "Every best score, every run",
+                            "and your level go for good."},
+                           "Resetallvalues", "ERASE", "resetCancel")
+                   .get<Button>(),
+              gm, "Resetallvalues");
+    pausePanel(b, pause);
 }
 
 }  // namespace

@@ -26,8 +26,8 @@ public:
     void play(const AudioSource& source) override;
     // Plays a clip by id; false when muted, silent or unknown.
     bool play(const std::string& clip);
-    void setMuted(bool muted) { muted_ = muted; }
-    bool muted() const { return muted_; }
+    void setMuted(bool muted) override { muted_ = muted; }
+    bool muted() const override { return muted_; }
     // Rests the device while nothing sounds; call once per loop turn.
     void idle();
     bool playing() const;

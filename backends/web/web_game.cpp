@@ -10,10 +10,15 @@ namespace nb::web {
 class WebGame::HostAudio final : public Audio {
 public:
     explicit HostAudio(PageHost& h) : host_(h) {}
-    void play(const AudioSource& source) override { host_.playSound(source.clip); }
+    void play(const AudioSource& source) override {
+        if (!muted_) host_.playSound(source.clip);
+    }
+    bool muted() const override { return muted_; }
+    void setMuted(bool muted) override { muted_ = muted; }
 
 private:
     PageHost& host_;
+    bool muted_ = false;
 };
 
 class WebGame::HostLog final : public Log {

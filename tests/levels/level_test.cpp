@@ -265,8 +265,10 @@ TEST(LevelScene, PrefsSetsTheLevelBackToOne) {
     EXPECT_FALSE(r.h.engine().pendingLoad().has_value()) << "the handler alone loads nothing";
     EXPECT_EQ(r.shownLevels(), std::vector<int>{29});
 
-    // The scene's button also goes straight to level 1.
+    // The scene's button (on the card the top bar's asks with) also goes straight to level 1.
     r.h.store().setInt(key::Levels, 30);
+    r.h.engine().click("restartAsk");
+    r.h.frame();
     r.h.engine().click("Prefs");
     r.h.frame();
     EXPECT_EQ(r.h.store().getInt(key::Levels), 1);
@@ -287,6 +289,8 @@ TEST(LevelScene, ResetallvaluesClearsEveryKeyOfEveryMode) {
     r.open(std::nullopt);
     ASSERT_EQ(r.shownLevels(), std::vector<int>{8});
 
+    r.h.engine().click("resetAsk");  // the erase button is on the card this opens
+    r.h.frame();
     r.h.engine().click("Resetallvalues");
     r.h.frame();
     for (const auto& k : keys) EXPECT_FALSE(r.h.store().hasKey(k)) << k;

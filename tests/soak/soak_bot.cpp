@@ -214,13 +214,23 @@ void SoakBot::endOfRun() {
         violation("a finished run left its score or lives behind");
 }
 
+// The level scene's restart and reset ask first: the top-bar button opens a card whose
+// confirming button does it.
+void SoakBot::askAndConfirm(const char* ask, const char* confirm) {
+    h_.engine().click(ask);
+    h_.frame(kDt);
+    GameObject* button = h_.find(confirm);
+    if (!button || !button->activeInHierarchy()) violation(std::string(ask) + " opened no card with " + confirm);
+    h_.engine().click(confirm);
+}
+
 void SoakBot::level() {
     PrefStore& s = h_.store();
     GameObject* panel = h_.find("completePanel");
     if (panel && panel->activeInHierarchy()) {
         // After a wrong answer: replay, go home, or start everything again.
         switch (pick(4)) {
-            case 0: ++stats_.resets; h_.engine().click("Resetallvalues"); break;
+            case 0: ++stats_.resets; askAndConfirm("resetAsk", "Resetallvalues"); break;
             case 1: ++stats_.homes; h_.engine().click("onHome"); break;
             default: ++stats_.retries; h_.engine().click("Onretry"); break;
         }
@@ -248,7 +258,8 @@ void SoakBot::level() {
     if (h_.engine().sceneName() == scene::GamePlay && (!playable || pick(3) == 0)) {
         if (!playable || pick(8) == 0) {
             ++stats_.resets;
-            h_.engine().click(pick(2) ? "Resetallvalues" : "Prefs");
+            if (pick(2)) askAndConfirm("resetAsk", "Resetallvalues");
+            else askAndConfirm("restartAsk", "Prefs");
             if (h_.engine().sceneLoads() == startedLoad_) h_.engine().click("onHome");
         } else {
             ++stats_.homes;

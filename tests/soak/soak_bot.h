@@ -30,6 +30,7 @@ private:
     void menu();
     void question();
     void level();
+    void askAndConfirm(const char* ask, const char* confirm);
     void endOfRun();
     void runUntilLoadOr(double seconds, bool stopAtFailPanel);
     bool failPanelOpen();
