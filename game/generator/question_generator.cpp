@@ -1,7 +1,9 @@
 #include "game/generator/question_generator.h"
 
+#include <array>
 #include <numeric>
 
+#include "game/generator/dice_table.h"
 #include "platform/required.h"
 
 namespace nb {
@@ -11,6 +13,9 @@ namespace {
 // World range of the dice copies; the scenes frame it with the main camera.
 constexpr float kCopyMinX = -2.0f, kCopyMaxX = 2.0f;
 constexpr float kCopyMinY = 0.137f, kCopyMaxY = 4.0f;
+// The clear space kept between two dice. A die's face fills 94 % of its box, so faces stand
+// at least 0.15 units apart: 18 reference units, 8 pixels on the smallest phone.
+constexpr DiceTable kTable{{kCopyMinX, kCopyMinY}, {kCopyMaxX, kCopyMaxY}, 0.1f};
 
 std::int32_t diceOf(Tier size) {
     switch (size) {
@@ -89,12 +94,18 @@ BuiltQuestion buildQuestion(const GeneratorRow& row, Tier size, const DiceBoard&
         requireComponent<SpriteRenderer>(*board.objects[i]).sprite =
             requireComponent<SpriteRenderer>(*board.diceSprites[q.faces[i]]).sprite;
 
-    // 3. One copy per die at a random spot; the template keeps its place.
+    // 3. One copy per die at a random spot; the template keeps its place. A spot on or
+    // against an earlier die gives way to the nearest free one (no further draws), so no
+    // die hides another's pips.
+    std::array<PlacedDie, 4> placed{};
     for (int i = 0; i < k; ++i) {
         GameObject& copy = s.world.instantiate(*board.objects[i]);
         const float x = s.random.range(kCopyMinX, kCopyMaxX);
         const float y = s.random.range(kCopyMinY, kCopyMaxY);
-        copy.setPosition({x, y, 0});
+        const float size = copy.size().x * copy.localScale().x;
+        const Vec2 at = freeSpot(kTable, {x, y}, size, std::span(placed.data(), std::size_t(i)));
+        copy.setPosition({at.x, at.y, 0});
+        placed[std::size_t(i)] = {at, size};
     }
 
     // 4. Right answer.

@@ -8,6 +8,8 @@
 // the same values must give the same question):
 //   faces (die 1, 2, 3, 4; the average mode's redraws in place), per die x then y of its copy,
 //   the wrong offset, the small-number replacement (only when it applies), slot s1, slot s2.
+// A copy drawn onto or against an earlier one stands at the nearest free spot instead
+// (dice_table.h); that takes no draws.
 #include <cstdint>
 #include <span>
 #include <string>

@@ -14,6 +14,8 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "backends/sdl/png.h"
 #include "backends/sdl/viewport.h"
@@ -334,6 +336,66 @@ TEST_F(Binary, ADamagedStoreIsMovedAsideAndSaidSoOnScreen) {
         aside = aside || (e.path().filename().string().rfind("progress.sqlite3", 0) == 0 &&
                           e.path().filename() != "progress.sqlite3");
     EXPECT_TRUE(aside) << "the damaged file is kept under another name";
+}
+
+// Separate patches of die-face white inside a reference rectangle: one per die that can be
+// read whole (a die partly under another merges with it).
+int diceFacesIn(const Image8& img, const Viewport& v, float x, float y, float w, float h) {
+    const int x0 = std::max(0, int(v.px(x))), y0 = std::max(0, int(v.py(y)));
+    const int x1 = std::min(img.w, int(v.px(x + w))), y1 = std::min(img.h, int(v.py(y + h)));
+    const Rgb face{0xff, 0xfd, 0xf7};
+    std::vector<char> seen(std::size_t(img.w) * img.h, 0);
+    auto isFace = [&](int xx, int yy) { return at(img, xx, yy).distance(face) < 40; };
+    const int minArea = int(0.2f * 100 * 100 * v.scale * v.scale);  // a fifth of a die
+    int patches = 0;
+    for (int sy = y0; sy < y1; ++sy)
+        for (int sx = x0; sx < x1; ++sx) {
+            if (seen[std::size_t(sy) * img.w + sx] || !isFace(sx, sy)) continue;
+            int area = 0;
+            std::vector<std::pair<int, int>> todo{{sx, sy}};
+            seen[std::size_t(sy) * img.w + sx] = 1;
+            while (!todo.empty()) {
+                auto [cx, cy] = todo.back();
+                todo.pop_back();
+                ++area;
+                for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                    const int nx = cx + dx, ny = cy + dy;
+                    if (nx < x0 || ny < y0 || nx >= x1 || ny >= y1) continue;
+                    char& s = seen[std::size_t(ny) * img.w + nx];
+                    if (s || !isFace(nx, ny)) continue;
+                    s = 1;
+                    todo.push_back({nx, ny});
+                }
+            }
+            patches += area >= minArea;
+        }
+    return patches;
+}
+
+TEST_F(Binary, FourDiceDrawnOnOneSpotStandApartAtEveryWindowShape) {
+    // The densest question there is: four copies drawn within a fifth of a die of each other.
+    write("dense.nbs",
+          "store set tutorial 1\nstore set Score 101\n"
+          "draw 0  5 3 4 2  0 2  0.1 2.1  -0.1 1.9  0.2 2.2  1  0 1\n"
+          "load Add\nrun 1.6\nexpect text RightText = 18\n");
+    struct Shape {
+        const char* what;
+        int w, h;
+    };
+    const Shape shapes[] = {{"the default window", 450, 800},
+                            {"a landscape window", 1280, 720},
+                            {"a 390 x 844 phone at 3x", 1170, 2532},
+                            {"a 320 x 568 phone", 320, 568}};
+    for (const Shape& s : shapes) {
+        write("shape.toml", "[window]\nwidth = " + std::to_string(s.w) + "\nheight = " + std::to_string(s.h) + "\n");
+        const Outcome r = run({"--settings", path("shape.toml"), "--screenshot", path("dense.png"),
+                               "--script", path("dense.nbs")});
+        ASSERT_EQ(r.code, 0) << s.what << ": " << r.err;
+        const Image8 img = load(path("dense.png"));
+        ASSERT_EQ(img.w, s.w) << s.what;
+        // The dice table of the question scenes: 672 x 600 around (360, 462).
+        EXPECT_EQ(diceFacesIn(img, Viewport::fit(s.w, s.h, s.w, s.h), 24, 162, 672, 600), 4) << s.what;
+    }
 }
 
 }  // namespace
