@@ -1,5 +1,6 @@
 // numblaze-icon: writes the game's icon (the engine's die sprite on the game's blue) as a PNG,
-// for the desktop file. Usage: numblaze-icon FILE.png [SIZE], or numblaze-icon FILE.svg
+// for the desktop file and the browser build's manifest.
+// Usage: numblaze-icon [--maskable] FILE.png [SIZE], or numblaze-icon FILE.svg
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -8,8 +9,14 @@
 #include "backends/sdl/icon.h"
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s FILE.png [SIZE] | FILE.svg\n", argv[0]);
+    const char* self = argv[0];
+    const bool maskable = argc > 1 && std::string(argv[1]) == "--maskable";
+    if (maskable) {
+        --argc;
+        ++argv;
+    }
+    if (argc < 2 || argc > 3 || argv[1][0] == '-') {
+        std::fprintf(stderr, "usage: %s [--maskable] FILE.png [SIZE] | FILE.svg\n", self);
         return 2;
     }
     const std::string file = argv[1];
@@ -17,20 +24,21 @@ int main(int argc, char** argv) {
         std::ofstream out(file, std::ios::binary);
         out << nb::sdl::iconSvg();
         if (!out.flush()) {
-            std::fprintf(stderr, "%s: cannot write %s\n", argv[0], file.c_str());
+            std::fprintf(stderr, "%s: cannot write %s\n", self, file.c_str());
             return 1;
         }
         return 0;
     }
     const int size = argc == 3 ? std::atoi(argv[2]) : 256;
     if (size < 16 || size > 1024) {
-        std::fprintf(stderr, "%s: SIZE must be from 16 to 1024\n", argv[0]);
+        std::fprintf(stderr, "%s: SIZE must be from 16 to 1024\n", self);
         return 2;
     }
-    const nb::sdl::Image8 icon = nb::sdl::renderIcon(size);
+    const nb::sdl::Image8 icon =
+        nb::sdl::renderIcon(size, maskable ? nb::sdl::IconShape::Maskable : nb::sdl::IconShape::Rounded);
     std::string error;
     if (icon.rgba.empty() || !nb::sdl::writePng(argv[1], icon, error)) {
-        std::fprintf(stderr, "%s: %s\n", argv[0], error.empty() ? "cannot draw the icon" : error.c_str());
+        std::fprintf(stderr, "%s: %s\n", self, error.empty() ? "cannot draw the icon" : error.c_str());
         return 1;
     }
     return 0;

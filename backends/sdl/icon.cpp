@@ -56,18 +56,27 @@ std::string iconSvg() {
            p.body + "</svg>\n";
 }
 
-Image8 renderIcon(int size) {
+Image8 renderIcon(int size, IconShape shape) {
     Image8 img;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return img;
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
     if (r) {
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+        const bool maskable = shape == IconShape::Maskable;
+        // The maskable one: the game's blue to every edge.
+        if (maskable)
+            SDL_SetRenderDrawColor(r, 0x24, 0x3b, 0x6b, 255);
+        else
+            SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
         SDL_RenderClear(r);
         {
             SdlPainter p(r);
+            // The maskable one shrinks the drawing about the centre so that every corner of the
+            // art is inside the safe circle (radius 40 of 100).
+            const float k = maskable ? 0.66f : 1.0f;
             Viewport v;
-            v.scale = size / 100.0f;
+            v.scale = size / 100.0f * k;
+            v.offsetX = v.offsetY = size * (1 - k) / 2;
             v.outputW = v.outputH = v.windowW = v.windowH = size;
             p.setViewport(v);
             paintIcon(p);

@@ -6,8 +6,14 @@
 
 namespace nb::sdl {
 
-// A `size` x `size` RGBA picture; transparent outside its rounded square. Needs no window.
-Image8 renderIcon(int size);
+enum class IconShape {
+    Rounded,   // a rounded square, transparent around it (desktop, browser tab)
+    Maskable,  // the whole square filled, the art inside the central circle of 80 % that
+               // launchers may cut any shape from (web app manifests)
+};
+
+// A `size` x `size` RGBA picture. Needs no window.
+Image8 renderIcon(int size, IconShape shape = IconShape::Rounded);
 
 // The same drawing as an SVG document (the scalable icon).
 std::string iconSvg();

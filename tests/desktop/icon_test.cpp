@@ -1,6 +1,9 @@
-// The icon as PNG and as SVG: one drawing, so the scalable icon matches the pixel ones.
+// The icon as PNG and as SVG: one drawing, so the scalable icon matches the pixel ones; and the
+// web manifest's maskable square, whose art must stay inside the circle a launcher may cut out.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <regex>
 #include <string>
@@ -37,6 +40,46 @@ TEST(Icon, TheSvgIsTheSameDrawingAsThePng) {
     EXPECT_NE(svg.find("fill=\"#243b6b\""), std::string::npos);
     // Corners stay transparent in both.
     EXPECT_EQ(png.rgba[3], 0);
+}
+
+struct Px {
+    std::uint8_t r, g, b, a;
+};
+
+Px at(const Image8& img, int x, int y) {
+    const std::uint8_t* p = &img.rgba[(std::size_t(y) * img.w + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+bool isBlue(Px p) { return p.a == 255 && p.r == 0x24 && p.g == 0x3b && p.b == 0x6b; }
+
+TEST(Icon, RoundedIsTransparentAtTheCornersAndBlueInside) {
+    const auto img = renderIcon(192);
+    ASSERT_EQ(img.w, 192);
+    ASSERT_EQ(img.rgba.size(), 192u * 192 * 4);
+    for (auto [x, y] : {std::pair{0, 0}, {191, 0}, {0, 191}, {191, 191}}) EXPECT_EQ(at(img, x, y).a, 0) << x << "," << y;
+    EXPECT_TRUE(isBlue(at(img, 10, 96)));
+}
+
+TEST(Icon, MaskableFillsTheSquareAndKeepsItsArtInTheSafeCircle) {
+    for (int size : {192, 512}) {
+        const auto img = renderIcon(size, IconShape::Maskable);
+        ASSERT_EQ(img.w, size);
+        int art = 0;
+        const float c = size / 2.0f, safe = size * 0.4f;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const Px p = at(img, x, y);
+                ASSERT_EQ(p.a, 255) << "opaque everywhere, at " << x << "," << y;
+                if (isBlue(p)) continue;
+                ++art;
+                const float d = std::hypot(x + 0.5f - c, y + 0.5f - c);
+                ASSERT_LE(d, safe) << "art outside the safe circle at " << x << "," << y << " (size " << size << ")";
+            }
+        }
+        // The die and the bar: a good part of the picture, not a blank square.
+        EXPECT_GT(art, size * size / 8) << size;
+    }
 }
 
 }  // namespace
