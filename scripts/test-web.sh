@@ -41,6 +41,8 @@ done
 echo "Serving the site at $url"
 
 export NUMBLAZE_URL="$url"
+export NUMBLAZE_SITE="$root/$site"
+export NUMBLAZE_STAGE="$root/build/web/app/web/stage"
 export NUMBLAZE_REPORT="$work/report.txt"
 export NUMBLAZE_SHOTS="$root/build/web/screenshots"
 status=0

@@ -25,35 +25,37 @@ command -v node >/dev/null || scripts/deps.sh <(printf 'nodejs\n')
 # Debian's emscripten finds its JavaScript helpers (acorn, ...) through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
+# The icons are drawn by a native program (the desktop's icon tool); it is built first.
+host=build/host-tools
+cmake -S . -B "$host" -DNB_TESTS=OFF -DNB_BENCH=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$host" --target numblaze-icon -j "$(nproc)" >/dev/null
+
 build=build/web
 emcmake cmake -S . -B "$build" -DNB_TESTS=OFF -DNB_BENCH=OFF -DNB_DESKTOP=OFF \
-  -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
-cmake --build "$build" --target numblaze-web -j "$(nproc)"
+  -DCMAKE_BUILD_TYPE=MinSizeRel -DNB_ICON_TOOL="$PWD/$host/app/desktop/numblaze-icon" >/dev/null
+cmake --build "$build" --target numblaze-site -j "$(nproc)"
 site="$build/app/web/site"
 
-# What a player downloads: the page, the script, the module and the two fonts, compressed as
-# a server would send them. The budget is 400 KB compressed.
+# What a first visit downloads (the page, its script, module and fonts, then the manifest, the
+# icons and the service worker with what it keeps offline), as the server sends it: the
+# precompressed copy where there is one. The budget is 400 KB compressed.
 budget=$((400 * 1024))
 total_raw=0 total_gz=0 total_br=0
-printf '%-32s %10s %10s %10s\n' "file" "bytes" "gzip -9" "brotli"
-for f in index.html numblaze.js numblaze.wasm fonts/dejavu-sans.woff2 fonts/dejavu-sans-bold.woff2; do
-  [[ -f "$site/$f" ]] || continue
+printf '%-40s %10s %10s %10s\n' "file" "bytes" "gzip -9" "brotli"
+while read -r f; do
   raw=$(stat -c %s "$site/$f")
-  gz=$(gzip -9 -c "$site/$f" | wc -c)
-  br=-
-  if command -v brotli >/dev/null; then br=$(brotli -q 11 -c "$site/$f" | wc -c); fi
-  # Fonts are compressed already; a server sends them as they are.
-  if [[ "$f" == *.woff2 ]]; then gz=$raw; [[ "$br" != - ]] && br=$raw; fi
-  printf '%-32s %10d %10d %10s\n' "$f" "$raw" "$gz" "$br"
+  gz=$raw br=$raw
+  [[ -f "$site/$f.gz" ]] && gz=$(stat -c %s "$site/$f.gz")
+  [[ -f "$site/$f.br" ]] && br=$(stat -c %s "$site/$f.br")
+  printf '%-40s %10d %10d %10d\n' "$f" "$raw" "$gz" "$br"
   total_raw=$((total_raw + raw))
   total_gz=$((total_gz + gz))
-  [[ "$br" != - ]] && total_br=$((total_br + br))
-done
-printf '%-32s %10d %10d %10s\n' "total" "$total_raw" "$total_gz" "$([[ $total_br -gt 0 ]] && echo $total_br || echo -)"
+  total_br=$((total_br + br))
+done < <(cd "$site" && find . -type f ! -name '*.br' ! -name '*.gz' ! -name 'LICENSE*' ! -name robots.txt \
+           -printf '%P\n' | sort)
+printf '%-40s %10d %10d %10d\n' "total" "$total_raw" "$total_gz" "$total_br"
 awk -v gz="$total_gz" -v br="$total_br" 'BEGIN {
-  printf "Transfer: %.1f KB gzip", gz / 1024
-  if (br > 0) printf ", %.1f KB brotli", br / 1024
-  print " (budget 400 KB compressed)"
+  printf "Transfer: %.1f KB gzip, %.1f KB brotli (budget 400 KB compressed)\n", gz / 1024, br / 1024
 }'
 if (( total_gz > budget )); then
   echo "The browser build is over its transfer budget." >&2

@@ -12,6 +12,7 @@ var nbPage = (function () {
   var firstFrameMs = null;
   var presents = 0;
   var running = false;
+  var pageColour = '';
 
   // ---- strings across the boundary
   function toWasm(s) {
@@ -39,9 +40,19 @@ var nbPage = (function () {
     if (canvas.height !== pixelH) canvas.height = pixelH;
     fillKey = '';
   }
+  // The page around the canvas (margins, safe areas, the browser's bar) takes the stage's edge.
+  function colourPage(r, g, b) {
+    var c = 'rgb(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) + ')';
+    if (c === pageColour) return;
+    pageColour = c;
+    document.documentElement.style.setProperty('--backdrop', c);
+    var theme = document.querySelector('meta[name="theme-color"]');
+    if (theme) theme.setAttribute('content', c);
+  }
   function begin(br, bg, bb, sr, sg, sb) {
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     fillKey = '';
+    colourPage(br, bg, bb);
     setFill(br, bg, bb, 1);
     ctx.fillRect(0, 0, canvas.width, canvas.height);
     // Reference units from here on; the browser rasterises at device resolution.
@@ -137,10 +148,14 @@ var nbPage = (function () {
     for (var i = 0; i < ls.length; i++) ctx.fillText(ls[i], tx, top + lineH * (i + 0.5));
   }
 
-  // ---- fonts: the shipped DejaVu subset; until it is in, the system's sans-serif draws
+  // ---- fonts: the shipped DejaVu subset; until it is in, the system's sans-serif draws.
+  // The page names the files (their names carry a content hash) in its font preloads.
   function loadFonts() {
     if (typeof FontFace !== 'function' || !document.fonts) return;
-    var faces = [['fonts/dejavu-sans.woff2', '400'], ['fonts/dejavu-sans-bold.woff2', '700']];
+    var links = document.querySelectorAll('link[rel="preload"][as="font"][data-weight]');
+    var faces = [];
+    for (var i = 0; i < links.length; i++) faces.push([links[i].href, links[i].getAttribute('data-weight')]);
+    if (!faces.length) return;
     var loads = faces.map(function (f) {
       var face = new FontFace('NumblazeSans', 'url(' + f[0] + ')', { weight: f[1] });
       return face.load().then(function (loaded) { document.fonts.add(loaded); });
@@ -295,6 +310,13 @@ var nbPage = (function () {
     }
   }
 
+  // ---- where this page lives: what the share button invites friends to, when on the web
+  function pageAddress() {
+    var l = window.location;
+    if (!/^https?:$/.test(l.protocol)) return 0;
+    return toWasm(l.origin + l.pathname);
+  }
+
   // ---- config: a JSON block in the page
   var config = null;
   function configValue(key) {
@@ -324,8 +346,23 @@ var nbPage = (function () {
   function measure() {
     Module._nb_web_resize(canvas.clientWidth, canvas.clientHeight, window.devicePixelRatio || 1);
   }
+  // Away: the page is hidden, or the "turn your phone" card covers the game (index.html shows
+  // it when a phone is on its side). Either pauses the game as a hidden page does.
+  function away() {
+    if (document.hidden) return true;
+    var card = document.getElementById('turn');
+    return !!card && getComputedStyle(card).display !== 'none';
+  }
+  var wasAway = false;
+  function checkAway() {
+    var now = away();
+    if (now === wasAway) return;
+    wasAway = now;
+    Module._nb_web_visibility(now ? 1 : 0, performance.now());
+    if (!now) startLoop();
+  }
   function loop(t) {
-    if (!running || document.hidden) { loopOn = false; return; }
+    if (!running || away()) { loopOn = false; return; }
     Module._nb_web_frame(t);
     requestAnimationFrame(loop);
   }
@@ -368,14 +405,12 @@ var nbPage = (function () {
       if (e.key !== 'Escape') unlockAudio();
       if (Module._nb_web_key(code, performance.now())) e.preventDefault();
     });
-    document.addEventListener('visibilitychange', function () {
-      Module._nb_web_visibility(document.hidden ? 1 : 0, performance.now());
-      if (!document.hidden) startLoop();
-    });
-    window.addEventListener('resize', measure);
+    document.addEventListener('visibilitychange', checkAway);
+    window.addEventListener('resize', function () { measure(); checkAway(); });
     if (typeof ResizeObserver === 'function') new ResizeObserver(measure).observe(canvas);
     measure();
     askPersistence();
+    checkAway();
     startLoop();
   }
 
@@ -440,7 +475,7 @@ var nbPage = (function () {
     start: start, resize: resize, begin: begin, end: end, roundRect: roundRect, circle: circle,
     text: text, loadFonts: loadFonts, storageUsable: storageUsable, storageRead: storageRead,
     storageWrite: storageWrite, storageRemove: storageRemove, notice: notice, sound: sound,
-    canShare: canShare, share: share, copy: copy, configValue: configValue,
+    canShare: canShare, share: share, copy: copy, configValue: configValue, pageAddress: pageAddress,
     ready: function () { window.numblaze.ready = true; }
   };
 })();

@@ -9,6 +9,7 @@
 
 #include "backends/web/keyboard.h"
 #include "backends/web/progress_store.h"
+#include "backends/web/viewport.h"
 #include "backends/web/web_config.h"
 #include "backends/web/web_game.h"
 #include "platform/random.h"
@@ -50,6 +51,7 @@ EM_JS(int, js_storage_write, (const char* key, const char* value), {
 EM_JS(void, js_storage_remove, (const char* key), { nbPage.storageRemove(UTF8ToString(key)); });
 EM_JS(void, js_notice, (int kind, const char* message), { nbPage.notice(kind, UTF8ToString(message)); });
 EM_JS(char*, js_config, (const char* key), { return nbPage.configValue(UTF8ToString(key)); });
+EM_JS(char*, js_page_address, (), { return nbPage.pageAddress(); });
 EM_JS(void, js_start, (), { nbPage.start(); });
 EM_JS(void, js_ready, (), { nbPage.ready(); });
 EM_JS(double, js_now, (), { return Date.now(); });
@@ -90,8 +92,8 @@ public:
         js_resize(v.pixelW, v.pixelH, v.scale, v.offsetX, v.offsetY, v.cssW, v.cssH);
     }
     void present(const DrawList& list, const Viewport&) override {
-        constexpr Color bars = Color::rgb(0x070a17);
-        js_begin(bars.r, bars.g, bars.b, style::kInk.r, style::kInk.g, style::kInk.b);
+        const Color edge = stageEdgeColor(list, style::kInk);
+        js_begin(edge.r, edge.g, edge.b, style::kInk.r, style::kInk.g, style::kInk.b);
         paint(list, painter_);
         js_end();
     }
@@ -147,7 +149,8 @@ bool runInPage(const SceneRegistry& scenes, std::string_view firstScene) {
 
     std::vector<std::string> problems;
     WebGameOptions options;
-    options.config = readConfig([](const std::string& key) { return take(js_config(key.c_str())); }, problems);
+    options.config = readConfig([](const std::string& key) { return take(js_config(key.c_str())); }, problems,
+                                take(js_page_address()).value_or(""));
     for (auto& why : problems) js_warn(("config: " + why + "; using the default").c_str());
     options.ads.testMode = options.config.adTestMode;
 

@@ -35,4 +35,16 @@ bool Viewport::contains(Vec2 r) const {
     return r.x >= 0 && r.y >= 0 && r.x <= kRefWidth && r.y <= kRefHeight;
 }
 
+Color stageEdgeColor(const DrawList& list, Color under) {
+    Color c{under.r, under.g, under.b, 1};
+    for (const DrawCmd& d : list) {
+        const bool covers = d.kind == DrawCmd::Kind::Rect && d.x <= 0 && d.y <= 0 && d.x + d.w >= kRefWidth &&
+                            d.y + d.h >= kRefHeight;
+        if (!covers) continue;
+        const float a = std::clamp(d.color.a, 0.0f, 1.0f);
+        c = {c.r + (d.color.r - c.r) * a, c.g + (d.color.g - c.g) * a, c.b + (d.color.b - c.b) * a, 1};
+    }
+    return c;
+}
+
 }  // namespace nb::web

@@ -13,8 +13,20 @@ GameConfig defaultConfig() {
     return c;
 }
 
-GameConfig readConfig(const ConfigLookup& lookup, std::vector<std::string>& problems) {
+namespace {
+
+// The link goes into share requests and onto the clipboard: a web address only.
+bool isWebAddress(const std::string& v) {
+    const bool web = v.rfind("https://", 0) == 0 || v.rfind("http://", 0) == 0;
+    const bool clean = std::none_of(v.begin(), v.end(), [](unsigned char ch) { return ch <= ' ' || ch == 0x7f; });
+    return web && clean && v.size() > 8;
+}
+
+}  // namespace
+
+GameConfig readConfig(const ConfigLookup& lookup, std::vector<std::string>& problems, const std::string& pageAddress) {
     GameConfig c = defaultConfig();
+    if (isWebAddress(pageAddress)) c.storeLink = pageAddress;
     if (auto v = lookup("adGameId")) {
         const bool digits = v->size() == 7 && std::all_of(v->begin(), v->end(), [](unsigned char ch) {
                                 return std::isdigit(ch) != 0;
@@ -31,12 +43,7 @@ GameConfig readConfig(const ConfigLookup& lookup, std::vector<std::string>& prob
             problems.push_back("adTestMode must be true or false");
     }
     if (auto v = lookup("storeLink")) {
-        // The link goes into share requests and onto the clipboard: a web address only.
-        const bool web = v->rfind("https://", 0) == 0 || v->rfind("http://", 0) == 0;
-        const bool clean = std::none_of(v->begin(), v->end(), [](unsigned char ch) {
-            return ch <= ' ' || ch == 0x7f;
-        });
-        if (web && clean && v->size() > 8)
+        if (isWebAddress(*v))
             c.storeLink = *v;
         else
             problems.push_back("storeLink must be an http(s) address without spaces");

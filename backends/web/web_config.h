@@ -13,7 +13,11 @@ namespace nb::web {
 GameConfig defaultConfig();
 
 // `lookup` gives a key's value as text (a JSON string's contents, or true/false), or nothing.
+// `pageAddress` is where the page was loaded from: without a good "storeLink" of its own, the
+// share button invites friends there (the built-in store link stays only for a page that is
+// not on the web, such as a file).
 using ConfigLookup = std::function<std::optional<std::string>(const std::string& key)>;
-GameConfig readConfig(const ConfigLookup& lookup, std::vector<std::string>& problems);
+GameConfig readConfig(const ConfigLookup& lookup, std::vector<std::string>& problems,
+                      const std::string& pageAddress = "");
 
 }  // namespace nb::web

@@ -109,5 +109,68 @@ TEST(WebConfig, GoodValuesOverrideAndBadOnesKeepTheirDefault) {
     }
 }
 
+TEST(WebConfig, ThePageInvitesToItsOwnAddressUnlessAStoreLinkIsConfigured) {
+    const std::string store = "https://play.google.com/store/apps/details?id=com.numblaze.game";
+    struct Case {
+        std::string page;
+        std::optional<std::string> storeLink;
+        std::string want;
+        std::size_t problems;
+    };
+    const Case cases[] = {
+        {"https://numblaze.example/play/", std::nullopt, "https://numblaze.example/play/", 0},
+        {"http://127.0.0.1:8080/", std::nullopt, "http://127.0.0.1:8080/", 0},
+        {"https://numblaze.example/", "https://apps.example/numblaze", "https://apps.example/numblaze", 0},
+        // A bad link is reported and the page's own address stands in.
+        {"https://numblaze.example/", "javascript:alert(1)", "https://numblaze.example/", 1},
+        // Not on the web (a file, nothing): the built-in link.
+        {"file:///home/me/site/index.html", std::nullopt, store, 0},
+        {"", std::nullopt, store, 0},
+        {"https://bad address/", std::nullopt, store, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> problems;
+        const GameConfig got = readConfig(
+            [&](const std::string& k) { return k == "storeLink" ? c.storeLink : std::nullopt; }, problems, c.page);
+        EXPECT_EQ(got.storeLink, c.want) << c.page;
+        EXPECT_EQ(problems.size(), c.problems) << c.page;
+    }
+}
+
+TEST(Viewport, TheStageEdgeTakesTheFullStageRectanglesBlendedInOrder) {
+    auto rect = [](float x, float y, float w, float h, Color c) {
+        DrawCmd d;
+        d.kind = DrawCmd::Kind::Rect;
+        d.x = x, d.y = y, d.w = w, d.h = h, d.color = c;
+        return d;
+    };
+    DrawCmd circle = rect(-100, -100, 1000, 1500, Color::rgb(0xff0000));
+    circle.kind = DrawCmd::Kind::Circle;
+    const Color ink = Color::rgb(0x1d2440);
+    const Color blue = Color::rgb(0x243b6b);
+    struct Case {
+        const char* what;
+        DrawList list;
+        float r, g, b;  // 0..255
+    };
+    const Case cases[] = {
+        {"nothing drawn: the stage's own fill", {}, 0x1d, 0x24, 0x40},
+        {"the backdrop", {rect(0, 0, 720, 1280, blue)}, 0x24, 0x3b, 0x6b},
+        {"a card on it changes nothing", {rect(0, 0, 720, 1280, blue), rect(20, 20, 680, 300, Color::rgb(0xffffff))},
+         0x24, 0x3b, 0x6b},
+        {"a dimming panel over it", {rect(0, 0, 720, 1280, blue), rect(0, 0, 720, 1280, Color::rgb(0x0b1024, 0.72f))},
+         18.0f, 28.04f, 55.88f},
+        {"a circle is no edge", {rect(0, 0, 720, 1280, blue), circle}, 0x24, 0x3b, 0x6b},
+        {"larger than the stage still covers it", {rect(-10, -10, 740, 1300, Color::rgb(0x3b2f63))}, 0x3b, 0x2f, 0x63},
+    };
+    for (const Case& c : cases) {
+        const Color got = stageEdgeColor(c.list, ink);
+        EXPECT_NEAR(got.r * 255, c.r, 0.01) << c.what;
+        EXPECT_NEAR(got.g * 255, c.g, 0.01) << c.what;
+        EXPECT_NEAR(got.b * 255, c.b, 0.01) << c.what;
+        EXPECT_EQ(got.a, 1) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace nb::web

@@ -1,9 +1,10 @@
 // Shared by the browser tests: Debian's chromium through playwright-core, the page's test API
 // (window.numblaze), screenshots decoded to pixels, and the report that scripts/test-web.sh prints.
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { appendFileSync, mkdirSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { inflateSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 
@@ -21,15 +22,25 @@ function chromiumPath() {
   return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
 }
 
-// One browser per test file. Playwright starts it on a fresh, temporary user-data-dir of its
-// own and removes it afterwards; every test then gets a new context (empty storage).
-export async function launch() {
+function browserArgs() {
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync'];
   // The sandbox goes only for root, where chromium refuses to start with it.
   const root = process.getuid?.() === 0;
   if (root) args.push('--no-sandbox');
-  return chromium.launch({ executablePath: chromiumPath(), args, headless: true, chromiumSandbox: !root });
+  return { executablePath: chromiumPath(), args, headless: true, chromiumSandbox: !root };
+}
+
+// One browser per test file. Playwright starts it on a fresh, temporary user-data-dir of its
+// own and removes it afterwards; every test then gets a new context (empty storage).
+export async function launch() {
+  return chromium.launch(browserArgs());
+}
+
+// A browser on a profile folder of its own that lasts (installability needs one); the caller
+// removes the folder.
+export async function launchPersistent(dir, options = {}) {
+  return chromium.launchPersistentContext(dir, { ...browserArgs(), viewport: { width: 450, height: 800 }, ...options });
 }
 
 // A page in a context of its own, on the game, once it is ready. `init` runs before the
@@ -223,4 +234,20 @@ export function sealed(payload, version = 1) {
 export function report(line) {
   console.log(line);
   if (process.env.NUMBLAZE_REPORT) appendFileSync(process.env.NUMBLAZE_REPORT, line + '\n');
+}
+
+// ---- a server of the test's own, on a folder it can change (app/web/serve.mjs, any free port)
+export const REPO = join(dirname(fileURLToPath(import.meta.url)), '..', '..', '..');
+export function serveFolder(dir) {
+  const proc = spawn(process.execPath, [join(REPO, 'app', 'web', 'serve.mjs'), dir, '0'],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((ok, fail) => {
+    let out = '';
+    proc.stdout.on('data', (d) => {
+      out += d;
+      const m = out.match(/http:\/\/127\.0\.0\.1:\d+\//);
+      if (m) ok({ url: m[0], stop: () => { if (proc.exitCode === null) proc.kill('SIGTERM'); } });
+    });
+    proc.on('exit', (code) => fail(new Error(`the server exited with ${code}`)));
+  });
 }

@@ -79,8 +79,9 @@ test('the stage keeps its shape in a landscape window and taps still land', asyn
   assert.ok(Math.abs(left.x - (1200 - 337.5) / 2) < 1 && Math.abs(right.y - 600) < 1);
   const img = await screenshot(page, 'menu-landscape');
   const bar = Math.floor(left.x) - 2;
-  assert.equal(countColour(img, { x: 0, y: 0, w: bar, h: 600 }, [7 / 255, 10 / 255, 23 / 255], 2), bar * 600,
-    'the bars are plain: nothing of the stage spills into them');
+  // The menu's backdrop, #243b6b.
+  assert.equal(countColour(img, { x: 0, y: 0, w: bar, h: 600 }, [0x24 / 255, 0x3b / 255, 0x6b / 255], 2), bar * 600,
+    'the bars are plain and of the scene\'s own backdrop: nothing of the stage spills into them');
   await page.mouse.click(r.client.cx, r.client.cy);
   await waitScene(page, 'Add');
   await page.close();

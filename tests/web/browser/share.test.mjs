@@ -1,9 +1,10 @@
 // Sharing from the menu's share button: Web Share with the invitation and the link where the
-// browser has it (called within the click), else the game's own sheet that copies both.
+// browser has it (called within the click), else the game's own sheet that copies both. The
+// link is the page's own address, unless the page's config names a store link.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  INVITATION, STORE_LINK, countColour, launch, needScenes, openGame, rect, screenshot, tap, tapRef, waitScene,
+  INVITATION, STORE_LINK, URL, countColour, launch, needScenes, openGame, rect, screenshot, tap, tapRef, waitScene,
 } from './lib.mjs';
 
 let browser;
@@ -31,7 +32,7 @@ test('without Web Share, the Share Via sheet copies the invitation and the link'
 
   await tapRef(page, 360, 1028);  // "Copy invitation and link"
   await page.waitForFunction(() => numblaze.sheet() === 'copied');
-  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), INVITATION + STORE_LINK);
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), INVITATION + URL);
   await screenshot(page, 'share-copied');
 
   await tapRef(page, 360, 300);  // beside the sheet
@@ -59,7 +60,7 @@ test('with Web Share, the click itself shares the invitation, its title and the 
   await page.waitForFunction(() => window.shared.length === 1);
   const [call] = await page.evaluate(() => window.shared);
   assert.equal(call.active, true, 'called within the click');
-  assert.deepEqual(call.data, { title: 'TITLE', text: INVITATION, url: STORE_LINK });
+  assert.deepEqual(call.data, { title: 'TITLE', text: INVITATION, url: URL });
   assert.equal(await sheet(page), 'closed');
 
   // Two clicks, two requests.
@@ -88,4 +89,29 @@ test('a refused Web Share falls back to the sheet; a dismissed one does nothing'
   const card = await rect(page, 'OnAndroidTextSharingClick');
   assert.ok(card.active);
   await page.close();
+});
+
+test('a store link in the page config is what the invitation links to', async (t) => {
+  const context = await browser.newContext({ viewport: { width: 450, height: 800 }, serviceWorkers: 'block' });
+  // The page as served, with a store link added to its config block.
+  await context.route((u) => u.pathname === '/' || u.pathname === '/index.html', async (route) => {
+    const response = await route.fetch();
+    const body = (await response.text()).replace('"adTestMode": true', `"adTestMode": true, "storeLink": "${STORE_LINK}"`);
+    assert.notEqual(body.indexOf(STORE_LINK), -1, 'the config block was found');
+    await route.fulfill({ response, body });
+  });
+  await context.addInitScript(() => {
+    window.shared = [];
+    Navigator.prototype.canShare = () => true;
+    Navigator.prototype.share = (data) => { window.shared.push(data); return Promise.resolve(); };
+  });
+  const page = await context.newPage();
+  await page.goto(URL);
+  await page.waitForFunction(() => window.numblaze && numblaze.ready, null, { timeout: 15000 });
+  if (!(await needScenes(t, page, 'MainMenu'))) return context.close();
+  await waitScene(page, 'MainMenu');
+  await tap(page, 'OnAndroidTextSharingClick');
+  await page.waitForFunction(() => window.shared.length === 1);
+  assert.deepEqual(await page.evaluate(() => window.shared[0]), { title: 'TITLE', text: INVITATION, url: STORE_LINK });
+  await context.close();
 });

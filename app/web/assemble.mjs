@@ -1,0 +1,121 @@
+// Puts the browser build's site together from what the build made (the stage folder):
+// - every staged file gets a content hash in its name (numblaze.1a2b3c4d5e.wasm), so a host can
+//   cache it for good and a page never gets one version's script with another's module;
+// - the templates (index.html, manifest.webmanifest, robots.txt, sw.js) name those files through
+//   {{stage/path}} placeholders; sw.js also gets the version and the list of files to keep
+//   offline, each with its SHA-256 so that the worker never keeps bytes of another build;
+// - text, scripts and WebAssembly get .br and .gz copies for the server to send as they are.
+// {{project-version}} is the project's version, as the desktop game names it.
+// The new site replaces the old one in one rename. Licence files keep their names.
+// Usage: node assemble.mjs STAGE_DIR TEMPLATE_DIR SITE_DIR PROJECT_VERSION
+import { createHash } from 'node:crypto';
+import { mkdirSync, readdirSync, readFileSync, renameSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { dirname, join, relative, sep } from 'node:path';
+import { brotliCompressSync, constants as zlib, gzipSync } from 'node:zlib';
+
+const NAME = 'assemble.mjs';
+function fail(message) {
+  process.stderr.write(`${NAME}: ${message}\n`);
+  process.exit(1);
+}
+
+const [stage, templates, site, projectVersion] = process.argv.slice(2);
+if (!stage || !templates || !site || !projectVersion) {
+  fail('usage: node assemble.mjs STAGE_DIR TEMPLATE_DIR SITE_DIR PROJECT_VERSION');
+}
+
+// The page first (the manifest is named from it by a fixed name), the worker last: it lists
+// the final bytes of everything else.
+const PAGES = ['manifest.webmanifest', 'index.html', 'robots.txt'];
+const WORKER = 'sw.js';
+const COMPRESS = /\.(html|js|wasm|webmanifest|json|txt|svg)$/;
+// Kept offline: everything but the licences and robots.txt.
+const OFFLINE = (path) => !/LICENSE|robots\.txt$/.test(path);
+
+function filesUnder(dir) {
+  const out = [];
+  for (const entry of readdirSync(dir, { withFileTypes: true })) {
+    const path = join(dir, entry.name);
+    if (entry.isDirectory()) out.push(...filesUnder(path));
+    else if (entry.isFile()) out.push(path);
+  }
+  return out;
+}
+
+const sha256 = (bytes) => createHash('sha256').update(bytes);
+const posix = (path) => path.split(sep).join('/');
+
+let staged;
+try {
+  staged = filesUnder(stage).map((path) => posix(relative(stage, path))).sort();
+} catch (e) {
+  fail(`cannot read the stage folder ${stage}: ${e.message}`);
+}
+if (!staged.length) fail(`the stage folder ${stage} is empty`);
+
+// name.ext -> name.<hash>.ext
+const output = new Map();  // site path -> bytes
+const names = new Map();   // stage path -> site path
+for (const path of staged) {
+  const bytes = readFileSync(join(stage, path));
+  let named = path;
+  if (!/LICENSE/.test(path)) {
+    const hash = sha256(bytes).digest('hex').slice(0, 10);
+    named = path.replace(/(\.[^./]+)?$/, (ext) => `.${hash}${ext}`);
+  }
+  names.set(path, named);
+  output.set(named, bytes);
+}
+
+function fill(template, file, extra = {}) {
+  extra = { 'project-version': projectVersion, ...extra };
+  return template.replace(/\{\{([^{}]+)\}\}/g, (whole, key) => {
+    if (key in extra) return extra[key];
+    if (!names.has(key)) fail(`${file}: ${whole} names no file of the build (staged: ${staged.join(', ')})`);
+    return names.get(key);
+  });
+}
+
+function readTemplate(name) {
+  try {
+    return readFileSync(join(templates, name), 'utf8');
+  } catch (e) {
+    return fail(`cannot read the template ${join(templates, name)}: ${e.message}`);
+  }
+}
+
+for (const name of PAGES) output.set(name, Buffer.from(fill(readTemplate(name), name)));
+
+const offline = [...output.keys()].filter(OFFLINE).sort();
+const version = sha256(offline.map((p) => p + ':' + sha256(output.get(p)).digest('hex')).join('\n'))
+  .digest('hex').slice(0, 12);
+const precache = offline.map((p) => [p, 'sha256-' + sha256(output.get(p)).digest('base64')]);
+output.set(WORKER, Buffer.from(fill(readTemplate(WORKER), WORKER, {
+  version,
+  precache: JSON.stringify(precache, null, 1).replace(/\n\s*/g, ' '),
+})));
+
+// Written beside the old site, then swapped in.
+const next = site + '.next';
+rmSync(next, { recursive: true, force: true });
+for (const [path, bytes] of output) {
+  const to = join(next, path);
+  mkdirSync(dirname(to), { recursive: true });
+  writeFileSync(to, bytes);
+  if (COMPRESS.test(path) && bytes.length > 256) {
+    writeFileSync(to + '.br', brotliCompressSync(bytes, {
+      params: { [zlib.BROTLI_PARAM_QUALITY]: 11, [zlib.BROTLI_PARAM_SIZE_HINT]: bytes.length },
+    }));
+    writeFileSync(to + '.gz', gzipSync(bytes, { level: 9 }));
+  }
+}
+const old = site + '.old';
+rmSync(old, { recursive: true, force: true });
+try {
+  if (statSync(site, { throwIfNoEntry: false })) renameSync(site, old);
+  renameSync(next, site);
+} catch (e) {
+  fail(`cannot put the new site in place at ${site}: ${e.message}`);
+}
+rmSync(old, { recursive: true, force: true });
+console.log(`site ${site}: version ${version}, ${output.size} files, ${precache.length} kept offline`);
