@@ -90,6 +90,7 @@ test('page basics: language, description, link preview, favicon, noscript, the c
       ogDescription: meta('meta[property="og:description"]'),
       ogImage: document.querySelector('meta[property="og:image"]')?.content,
       viewport: meta('meta[name="viewport"]'),
+      version: meta('meta[name="version"]'),
       icon: document.querySelector('link[rel="icon"][sizes="32x32"]')?.href,
       noscript: document.querySelector('noscript')?.textContent,
       role: canvas.getAttribute('role'),
@@ -100,6 +101,9 @@ test('page basics: language, description, link preview, favicon, noscript, the c
     };
   });
   assert.equal(basics.lang, 'en');
+  // The project's one version, as the desktop game says it.
+  const project = readFileSync(join(REPO, 'CMakeLists.txt'), 'utf8').match(/project\(Numblaze VERSION ([0-9.]+)/)[1];
+  assert.equal(basics.version, project);
   assert.match(basics.title, /^Numblaze/);
   assert.ok(basics.description.length >= 50 && basics.description.length <= 160, basics.description);
   assert.match(basics.ogTitle, /^Numblaze/);
