@@ -10,7 +10,6 @@ namespace nb {
 
 namespace {
 
-constexpr float kBandTop = 1180;  // the game keeps this band free for the bottom banners
 constexpr float kBannerWidth = 400;
 constexpr float kBannerHeight = 64;
 constexpr float kLargeHeight = 100;

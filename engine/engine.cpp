@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <string>
+
+#include "platform/fault.h"
 
 namespace nb {
 
@@ -108,7 +109,6 @@ void Engine::frame(double dt) {
     behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr),
                       behaviours_.end());
     retired_.clear();
-    ++frames_;
 }
 
 void Engine::startPending() {
@@ -384,10 +384,7 @@ void Engine::destroyScene() {
 
 void Engine::build(std::string_view scene) {
     const SceneBuild* b = registry_.find(scene);
-    if (!b) {
-        std::fprintf(stderr, "engine: no scene named \"%.*s\"\n", int(scene.size()), scene.data());
-        std::abort();
-    }
+    NB_REQUIRE(b, "engine: no scene named \"" + std::string(scene) + "\"");
     destroyScene();
     ++loads_;
     sceneName_ = std::string(scene);

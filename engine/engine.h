@@ -101,7 +101,6 @@ public:
     // Registers one more scene (tools and tests that make scenes as they go).
     void addScene(std::string name, SceneBuild build) { registry_.add(std::move(name), std::move(build)); }
     std::optional<std::string> pendingLoad() const { return pendingLoad_; }
-    std::uint64_t frameCount() const { return frames_; }
     std::uint64_t sceneLoads() const { return loads_; }  // scenes built so far
     double gameTime() const { return gameTime_; }
     const Services& services() const override { return services_; }
@@ -208,7 +207,6 @@ private:
     double delta_ = 0;
     double gameTime_ = 0;
     double fixedAccumulator_ = 0;
-    std::uint64_t frames_ = 0;
     std::uint64_t loads_ = 0;
     bool drawing_ = true;
     DrawList drawList_;

@@ -4,21 +4,6 @@
 
 namespace nb {
 
-std::string_view placementName(BannerPlacement p) {
-    switch (p) {
-        case BannerPlacement::BottomLeft: return "bottom-left";
-        case BannerPlacement::BottomLeftLarge: return "bottom-left-large";
-        case BannerPlacement::BottomRight: return "bottom-right";
-        case BannerPlacement::BottomRightLarge: return "bottom-right-large";
-        case BannerPlacement::Smart: return "smart";
-        case BannerPlacement::TopLeft: return "top-left";
-        case BannerPlacement::TopLeftLarge: return "top-left-large";
-        case BannerPlacement::TopRight: return "top-right";
-        case BannerPlacement::TopRightLarge: return "top-right-large";
-    }
-    return "";
-}
-
 void GameObject::addChild(GameObject& child) {
     if (child.parent_) {
         auto& sib = child.parent_->children_;
@@ -68,41 +53,6 @@ void Event::fire() const {
         if (l.hasOwner && l.owner.expired()) continue;
         if (l.fn) l.fn();
     }
-}
-
-}  // namespace nb
-
-#include "platform/scene_builder.h"
-
-#include <cstdio>
-#include <cstdlib>
-
-namespace nb {
-
-static std::function<void()> requireHandler(Behaviour& target, std::string_view handler) {
-    auto fn = target.handler(handler);
-    if (!fn) {
-        // A scene that binds a missing handler is a building fault: stop loudly.
-        std::fprintf(stderr, "scene fault: %.*s has no handler %.*s\n",
-                     int(target.className().size()), target.className().data(),
-                     int(handler.size()), handler.data());
-        std::abort();
-    }
-    return fn;
-}
-
-void bindClick(Button& button, Behaviour& target, std::string_view handler) {
-    auto fn = requireHandler(target, handler);
-    std::string name(handler);
-    Behaviour* t = &target;
-    button.onClick.add(target, [t, name] { t->call(name); });
-}
-
-void bindTap(TapTarget& tap, Behaviour& target, std::string_view handler) {
-    requireHandler(target, handler);
-    std::string name(handler);
-    Behaviour* t = &target;
-    tap.onTap.add(target, [t, name] { t->call(name); });
 }
 
 }  // namespace nb

@@ -118,7 +118,6 @@ public:
         return false;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
-    ObjectHost* host() const { return host_; }
     void attach(std::unique_ptr<Component> c);
 
 private:

@@ -22,6 +22,7 @@
 #include "game/levels/out_of_range_panels.h"
 #include "game/state/modes.h"
 #include "game/timer/question_timer.h"
+#include "scenes/mode_looks.h"
 #include "scenes/pause_card.h"
 #include "scenes/style.h"
 
@@ -59,25 +60,18 @@ constexpr float kCardButtonStep = 125;
 constexpr Vec2 kWideButton{480, 100};
 }  // namespace layout
 
-// What a level asks about its dice; the same questions as the six modes.
-enum class Ask { Sum, Double, Triple, Negative, Next, Average };
-
-struct AskLook {
+// What a level asks about its dice: the question of one of the six modes (its formula and its
+// accent), with a shorter prompt.
+struct Ask {
+    const PlayMode* mode;
     const char* prompt;
-    Color accent;
 };
-
-AskLook look(Ask a) {
-    switch (a) {
-        case Ask::Sum: return {"Sum?", style::kAmber};
-        case Ask::Double: return {"Double the sum?", style::kSky};
-        case Ask::Triple: return {"Triple the sum?", style::kMint};
-        case Ask::Negative: return {"Negative sum?", style::kCoral};
-        case Ask::Next: return {"Sum plus one?", style::kSky};
-        case Ask::Average: return {"Average?", style::kAmber};
-    }
-    return {"", style::kPaper};
-}
+constexpr Ask kSum{&modeOf(scene::Add), "Sum?"};
+constexpr Ask kDouble{&modeOf(scene::DoubleIt), "Double the sum?"};
+constexpr Ask kTriple{&modeOf(scene::TripleIt), "Triple the sum?"};
+constexpr Ask kNegative{&modeOf(scene::InverseIt), "Negative sum?"};
+constexpr Ask kNext{&modeOf(scene::NextNumber), "Sum plus one?"};
+constexpr Ask kAverage{&modeOf(scene::Average), "Average?"};
 
 // The difficulty curve: from the first level of each stage on, what is asked, with how many
 // dice, and how far the wrong answer lies from the right one. Each new question comes in
@@ -85,40 +79,28 @@ AskLook look(Ask a) {
 // levels ask every question once with four dice and the nearest wrong answer.
 struct Stage {
     int from;
-    Ask ask;
+    const Ask* ask;
     int dice;
     int gap;
 };
 constexpr std::array<Stage, 21> kStages{{
-    {1, Ask::Sum, 2, 4},      {5, Ask::Sum, 2, 3},      {9, Ask::Sum, 3, 3},
-    {12, Ask::Sum, 3, 2},     {15, Ask::Double, 2, 4},  {18, Ask::Double, 3, 2},
-    {21, Ask::Next, 3, 2},    {24, Ask::Next, 3, 1},    {27, Ask::Negative, 3, 2},
-    {30, Ask::Negative, 4, 1}, {33, Ask::Triple, 3, 6}, {36, Ask::Triple, 3, 3},
-    {39, Ask::Average, 2, 2}, {41, Ask::Average, 3, 1}, {43, Ask::Average, 4, 1},
-    {45, Ask::Sum, 4, 1},     {46, Ask::Double, 4, 2},  {47, Ask::Next, 4, 1},
-    {48, Ask::Negative, 4, 1}, {49, Ask::Triple, 4, 3}, {50, Ask::Average, 4, 1},
+    {1, &kSum, 2, 4},      {5, &kSum, 2, 3},      {9, &kSum, 3, 3},
+    {12, &kSum, 3, 2},     {15, &kDouble, 2, 4},  {18, &kDouble, 3, 2},
+    {21, &kNext, 3, 2},    {24, &kNext, 3, 1},    {27, &kNegative, 3, 2},
+    {30, &kNegative, 4, 1}, {33, &kTriple, 3, 6}, {36, &kTriple, 3, 3},
+    {39, &kAverage, 2, 2}, {41, &kAverage, 3, 1}, {43, &kAverage, 4, 1},
+    {45, &kSum, 4, 1},     {46, &kDouble, 4, 2},  {47, &kNext, 4, 1},
+    {48, &kNegative, 4, 1}, {49, &kTriple, 4, 3}, {50, &kAverage, 4, 1},
 }};
 
 struct Level {
     int number;  // from 1
-    Ask ask;
+    const Ask* ask;
     std::vector<int> faces;  // 1 to 6
     int right;
     int wrong;
     int rightSlot;  // 0: left, 1: right
 };
-
-int answerFor(Ask a, int sum, int dice) {
-    switch (a) {
-        case Ask::Sum: return sum;
-        case Ask::Double: return 2 * sum;
-        case Ask::Triple: return 3 * sum;
-        case Ask::Negative: return -sum;
-        case Ask::Next: return sum + 1;
-        case Ask::Average: return sum / dice;
-    }
-    return sum;
-}
 
 // The face of die j of level n: a fixed integer hash (a 32-bit finaliser), with the offset
 // picked so that no two neighbouring levels show the same dice.
@@ -142,7 +124,7 @@ Level makeLevel(int n) {
     for (int j = 0; j < st->dice; ++j) l.faces.push_back(face(n, j));
     int sum = 0;
     for (int f : l.faces) sum += f;
-    if (st->ask == Ask::Average) {
+    if (st->ask->mode->generator.averageRedraw) {
         // The last die makes the average a whole number.
         const int rest = sum - l.faces.back();
         int f = l.faces.back();
@@ -150,7 +132,7 @@ Level makeLevel(int n) {
         l.faces.back() = f;
         sum = rest + f;
     }
-    l.right = answerFor(st->ask, sum, st->dice);
+    l.right = answerValue(st->ask->mode->generator, sum, st->dice);
     // The wrong answer lies the stage's gap away, below or above by the level's number, and
     // never at zero or under it where the right answer is positive.
     const int magnitude = l.right < 0 ? -l.right : l.right;
@@ -165,16 +147,16 @@ std::string indexed(const char* field, int i) { return field + std::to_string(i)
 GameObject& levelObject(SceneBuilder& b, const Level& l, GameObject& question) {
     using namespace layout;
     const std::string id = indexed("Levels", l.number - 1);
-    const AskLook a = look(l.ask);
+    const Color accent = lookOf(*l.ask->mode).accent;
     GameObject& o = b.object(id);
     o.setActive(false);
 
     style::label(b, id + "Heading", &o, {360, kHeadingY}, {600, 80},
-                 "LEVEL " + std::to_string(l.number), style::kTitle, a.accent, true);
+                 "LEVEL " + std::to_string(l.number), style::kTitle, accent, true);
     style::label(b, id + "Of", &o, {360, kOfY}, {600, 30},
                  "OF " + std::to_string(GameManagerScript::kLevelCount), style::kSmall,
                  style::kMuted, true);
-    style::label(b, id + "Prompt", &o, {360, kPromptY}, {640, 60}, a.prompt, style::kHeading,
+    style::label(b, id + "Prompt", &o, {360, kPromptY}, {640, 60}, l.ask->prompt, style::kHeading,
                  style::kPaper, true);
     style::decoration(b, id + "Table", &o, {360, kTableY}, kTableSize, Color::rgb(0x0b1024, 0.28f),
                Shape::Rounded, 44)
@@ -213,13 +195,6 @@ Button& answer(SceneBuilder& b, const char* name, GameObject& question, int slot
     style::label(b, std::string(name) + "Number", &o, at, kAnswerSize, "", style::kAnswer,
                  style::kInk, true);
     return *o.get<Button>();
-}
-
-// Full-screen dimming that keeps taps from reaching what lies behind a panel.
-GameObject& shade(SceneBuilder& b, std::string name) {
-    GameObject& o = style::panel(b, std::move(name), nullptr, {360, 640}, {720, 1280}, style::kShade);
-    o.setActive(false);
-    return o;
 }
 
 struct PanelText {
@@ -273,7 +248,8 @@ Confirmation& askButton(SceneBuilder& b, const std::string& name, float x, Color
 GameObject& confirmCard(SceneBuilder& b, Confirmation& question, const std::string& id,
                         const PanelText& text, const std::string& confirmName,
                         const char* confirmCaption, const std::string& cancelName) {
-    GameObject& panel = shade(b, id);
+    GameObject& panel = style::shade(b, id);
+    panel.setActive(false);
     question.card = &panel;
     const float y = card(b, panel, id, text, 2);
     GameObject& confirm = wideButton(b, confirmName, panel, y, text.accent, confirmCaption);
@@ -349,7 +325,8 @@ void buildLevelScene(SceneBuilder& b) {
     buzz.clip = "buzz";
 
     // After a wrong answer or a time-out.
-    GameObject& complete = shade(b, "completePanel");
+    GameObject& complete = style::shade(b, "completePanel");
+    complete.setActive(false);
     float y = card(b, complete, "complete",
                    {"LEVEL FAILED", style::kCoral, "Not this time.", "Try again, or back to the menu."}, 2);
     bindClick(*wideButton(b, "Onretry", complete, y, style::kAmber, "TRY AGAIN").get<Button>(), gm,
@@ -368,7 +345,8 @@ void buildLevelScene(SceneBuilder& b) {
     timer.behaviourScript = &timeout;
 
     // Past the last level: all solved, and the way back to level 1.
-    GameObject& solved = shade(b, "pastLast");
+    GameObject& solved = style::shade(b, "pastLast");
+    solved.setActive(false);
     y = card(b, solved, "pastLast",
              {"WELL PLAYED!", style::kMint, "You solved all 50 levels.",
               "Start again from level 1."},
@@ -385,7 +363,8 @@ void buildLevelScene(SceneBuilder& b) {
     beyond.pastLast = &solved;
 
     // A stored level below 1 (only a damaged store holds one): no level to show either.
-    GameObject& none = shade(b, "beforeFirst");
+    GameObject& none = style::shade(b, "beforeFirst");
+    none.setActive(false);
     y = card(b, none, "beforeFirst",
              {"NO LEVEL HERE", style::kAmber, "The saved level is below 1.",
               "Start again from level 1."},

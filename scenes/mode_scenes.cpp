@@ -78,11 +78,6 @@ Image& sprite(SceneBuilder& b, std::string name, GameObject* parent, Vec2 center
     return img;
 }
 
-// Full-screen dimming that keeps taps from reaching the question behind a panel.
-GameObject& shade(SceneBuilder& b, std::string name) {
-    return style::panel(b, std::move(name), nullptr, {360, 640}, {720, 1280}, style::kShade);
-}
-
 void backgrounds(SceneBuilder& b, QuestionController& c) {
     // Three calm variants; the controller shows one at random.
     const std::array<std::array<Color, 2>, layout::kBackgrounds> glows{{
@@ -225,7 +220,7 @@ std::array<AnswerCard, 2> answers(SceneBuilder& b, QuestionController& c,
 
 void tutorial(SceneBuilder& b, QuestionController& c, const ModeLook& look) {
     using namespace layout;
-    GameObject& panel = shade(b, "tutorialPanel");
+    GameObject& panel = style::shade(b, "tutorialPanel");
     const float top = kCardY - kTutorialCard.y / 2;
     style::panel(b, "TutorialCard", &panel, {360, kCardY}, kTutorialCard, style::kCard, 40);
     style::label(b, "TutorialHeading", &panel, {360, top + 52}, {560, 30}, "HOW TO PLAY",
@@ -252,7 +247,7 @@ void tutorial(SceneBuilder& b, QuestionController& c, const ModeLook& look) {
 
 void failPanel(SceneBuilder& b, QuestionController& c, const PlayMode& m) {
     using namespace layout;
-    GameObject& panel = shade(b, "Failedpanel");
+    GameObject& panel = style::shade(b, "Failedpanel");
     panel.setActive(false);
     // A scene that no continue tag reloads gets no continue button: a video would buy nothing.
     const bool canContinue = !m.continueTag.empty();

@@ -54,6 +54,10 @@ Image& decoration(SceneBuilder& b, std::string name, GameObject* parent, Vec2 ce
     return img;
 }
 
+GameObject& shade(SceneBuilder& b, std::string name) {
+    return panel(b, std::move(name), nullptr, {360, 640}, {720, 1280}, kShade);
+}
+
 GameObject& backdrop(SceneBuilder& b, std::string name, Color color) {
     GameObject& o = panel(b, std::move(name), nullptr, {360, 640}, {720, 1280}, color);
     o.setLayer(Layer::Backdrop);

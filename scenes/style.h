@@ -56,6 +56,10 @@ GameObject& button(SceneBuilder& b, std::string name, GameObject* parent, Vec2 c
 Image& decoration(SceneBuilder& b, std::string name, GameObject* parent, Vec2 center, Vec2 size,
                   Color color, Shape shape = Shape::Rounded, float radius = 0);
 
+// Full-screen dimming under a panel's card; it keeps taps from reaching what lies behind it.
+// Shown as made: a scene hides the panels that wait for their moment.
+GameObject& shade(SceneBuilder& b, std::string name);
+
 // A full-screen backdrop image (Layer::Backdrop) that takes no taps.
 GameObject& backdrop(SceneBuilder& b, std::string name, Color color);
 

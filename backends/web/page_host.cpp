@@ -141,7 +141,7 @@ bool runInPage(const SceneRegistry& scenes, std::string_view firstScene) {
     page = &p;
     p.store = std::make_unique<ProgressStore>(
         p.area, [] { return std::int64_t(js_now()); },
-        [](const StoreNotice& n) {
+        [](const RecordNotice& n) {
             js_warn(n.message.c_str());
             js_notice(int(n.kind), n.message.c_str());
         });

@@ -13,14 +13,14 @@ constexpr std::string_view kNotSaving =
 ProgressStore::ProgressStore(StorageArea& area, Clock nowMs, Notify notify)
     : area_(area), now_(std::move(nowMs)), notify_(std::move(notify)) {}
 
-void ProgressStore::tell(StoreNotice::Kind kind, std::string message, std::string aside) {
+void ProgressStore::tell(RecordNotice::Kind kind, std::string message, std::string aside) {
     if (notify_) notify_({kind, std::move(message), std::move(aside)});
 }
 
 void ProgressStore::open() {
     if (!area_.usable()) {
         saving_ = false;
-        tell(StoreNotice::Kind::NotSaving, std::string(kNotSaving));
+        tell(RecordNotice::Kind::NotSaving, std::string(kNotSaving));
         return;
     }
     const std::optional<std::string> text = area_.read(kKey);
@@ -42,7 +42,7 @@ void ProgressStore::open() {
     if (area_.write(aside, *text)) {
         area_.remove(kKey);
         asideKey_ = aside;
-        tell(StoreNotice::Kind::KeptAside,
+        tell(RecordNotice::Kind::KeptAside,
              why + ". It is kept in this browser under the key \"" + aside +
                  "\", and the game starts fresh.",
              aside);
@@ -51,7 +51,7 @@ void ProgressStore::open() {
     // No room for a copy: leave the record where it is and write nothing over it.
     protect_ = true;
     saving_ = false;
-    tell(StoreNotice::Kind::Unreadable,
+    tell(RecordNotice::Kind::Unreadable,
          why + ", and there is no room to keep a copy, so it is left as it is under \"" +
              std::string(kKey) + "\". Progress is not being saved.");
 }
@@ -92,9 +92,9 @@ void ProgressStore::persist() {
     if (ok == saving_) return;
     saving_ = ok;
     if (ok)
-        tell(StoreNotice::Kind::SavingAgain, "Progress is being saved again.");
+        tell(RecordNotice::Kind::SavingAgain, "Progress is being saved again.");
     else
-        tell(StoreNotice::Kind::NotSaving, std::string(kNotSaving));
+        tell(RecordNotice::Kind::NotSaving, std::string(kNotSaving));
 }
 
 }  // namespace nb::web

@@ -27,7 +27,8 @@ public:
     virtual bool exists(std::string_view key) { return read(key).has_value(); }
 };
 
-struct StoreNotice {
+// What the player is told about the record (the desktop file store has its own StoreNotice).
+struct RecordNotice {
     enum class Kind {
         KeptAside,    // the record could not be read; it was copied under `asideKey`
         Unreadable,   // could not be read nor copied; it stays where it was, untouched
@@ -44,7 +45,7 @@ public:
     static constexpr std::string_view kAsidePrefix = "numblaze.progress.damaged.";
 
     using Clock = std::function<std::int64_t()>;  // milliseconds since the epoch
-    using Notify = std::function<void(const StoreNotice&)>;
+    using Notify = std::function<void(const RecordNotice&)>;
     ProgressStore(StorageArea& area, Clock nowMs, Notify notify);
 
     // Reads the record; call once before the game starts.
@@ -64,7 +65,7 @@ public:
 
 private:
     void persist();
-    void tell(StoreNotice::Kind kind, std::string message, std::string aside = {});
+    void tell(RecordNotice::Kind kind, std::string message, std::string aside = {});
 
     StorageArea& area_;
     Clock now_;

@@ -58,4 +58,24 @@ struct GeneratorRow {
     std::string_view prefix = "";  // put before the digits of both labels
 };
 
+// The right answer's number for dice whose pips sum to `sum` over `dice` dice, as the
+// labels write it after the row's prefix.
+constexpr std::int32_t rightAnswer(RightRule rule, std::int32_t sum, std::int32_t dice) {
+    switch (rule) {
+        case RightRule::Sum: return sum;
+        case RightRule::Twice: return 2 * sum;
+        case RightRule::Thrice: return 3 * sum;
+        case RightRule::SumPlusOne: return sum + 1;
+        case RightRule::Average: return sum / dice;
+    }
+    return sum;
+}
+
+// The value the right answer stands for: its number, below zero where the labels write a
+// minus before it.
+constexpr std::int32_t answerValue(const GeneratorRow& row, std::int32_t sum, std::int32_t dice) {
+    const std::int32_t n = rightAnswer(row.right, sum, dice);
+    return row.prefix == "-" ? -n : n;
+}
+
 }  // namespace nb

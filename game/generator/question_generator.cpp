@@ -63,17 +63,6 @@ std::vector<std::int32_t> drawFaces(const GeneratorRow& row, Tier size, std::int
     return faces;
 }
 
-std::int32_t rightAnswer(RightRule rule, std::int32_t sum, std::int32_t dice) {
-    switch (rule) {
-        case RightRule::Sum: return sum;
-        case RightRule::Twice: return 2 * sum;
-        case RightRule::Thrice: return 3 * sum;
-        case RightRule::SumPlusOne: return sum + 1;
-        case RightRule::Average: return sum / dice;
-    }
-    return sum;
-}
-
 }  // namespace
 
 std::string answerText(const GeneratorRow& row, std::int32_t value) {

@@ -1,17 +1,17 @@
 #include "game/levels/call_on_start.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <string>
+
+#include "platform/fault.h"
 
 namespace nb {
 
 void CallOnStart::start() {
-    if (!target->call(handler)) {
-        // Binding a handler the target lacks is a scene-building fault: stop loudly.
-        std::fprintf(stderr, "scene fault: %.*s has no handler %s\n", int(target->className().size()),
-                     target->className().data(), handler.c_str());
-        std::abort();
-    }
+    NB_REQUIRE(target, "scene fault: CallOnStart has no target for " + handler);
+    // Binding a handler the target lacks is a scene-building fault: stop loudly.
+    const bool ran = target->call(handler);
+    NB_REQUIRE(ran, "scene fault: " + std::string(target->className()) + " has no handler " +
+                        handler);
 }
 
 }  // namespace nb

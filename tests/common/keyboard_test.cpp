@@ -9,6 +9,7 @@
 #include "backends/common/keyboard.h"
 #include "harness/harness.h"
 #include "scenes/registry.h"
+#include "tests/print.h"
 
 namespace nb::backend {
 namespace {

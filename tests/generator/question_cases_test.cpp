@@ -192,6 +192,7 @@ struct RangeCase {
     std::int32_t score;
     std::vector<double> faces;  // the last value is one past the range of its die
 };
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.scene << " at score " << c.score; }
 
 class FaceRanges : public ::testing::TestWithParam<RangeCase> {};
 
@@ -231,6 +232,33 @@ TEST(FaceRanges, HigherNumberDiceStartAtFaceThree) {
         for (double v : {0.0, 0.0, 0.0, 1.0}) g.h.random().queue(v);  // die 3 below [2, N)
         g.start(sceneName);
         EXPECT_NE(g.h.random().error().find("[2, 6)"), std::string::npos) << sceneName;
+    }
+}
+
+}  // namespace
+}  // namespace nb
+
+namespace nb {
+namespace {
+
+// The formula every mode's right answer follows, and the value the level scene shows for it.
+TEST(AnswerFormula, EachModesNumberAndTheValueItStandsFor) {
+    struct Case {
+        std::string_view scene;
+        std::int32_t sum, dice;
+        std::int32_t number;  // after the label's prefix
+        std::int32_t value;
+    };
+    const Case cases[] = {
+        {scene::Add, 7, 2, 7, 7},          {scene::Add2, 11, 3, 11, 11},
+        {scene::DoubleIt, 7, 2, 14, 14},   {scene::TripleIt, 9, 3, 27, 27},
+        {scene::InverseIt, 7, 2, 7, -7},   {scene::NextNumber, 12, 4, 13, 13},
+        {scene::Average, 12, 3, 4, 4},     {scene::Average, 8, 2, 4, 4},
+    };
+    for (const Case& c : cases) {
+        const GeneratorRow& row = requireMode(c.scene).generator;
+        EXPECT_EQ(rightAnswer(row.right, c.sum, c.dice), c.number) << c.scene;
+        EXPECT_EQ(answerValue(row, c.sum, c.dice), c.value) << c.scene;
     }
 }
 

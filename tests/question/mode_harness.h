@@ -12,6 +12,7 @@
 #include "game/timer/question_timer.h"
 #include "harness/harness.h"
 #include "scenes/mode_scenes.h"
+#include "tests/print.h"
 
 namespace nb::testing {
 

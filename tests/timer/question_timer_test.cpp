@@ -98,6 +98,9 @@ struct TimeOutCase {
     bool failPanel;
     int after;
 };
+void PrintTo(const TimeOutCase& c, std::ostream* os) {
+    *os << "Counter " << (c.counter < 0 ? std::string("missing") : std::to_string(c.counter));
+}
 
 class TimeOutTable : public ::testing::TestWithParam<std::tuple<TimeOutCase, bool>> {};
 

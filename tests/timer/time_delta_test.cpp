@@ -24,6 +24,7 @@ struct DeltaCase {
     double dt;
     bool timesOut;  // within the frames below
 };
+void PrintTo(const DeltaCase& c, std::ostream* os) { *os << c.name << " (dt " << c.dt << ")"; }
 
 class TimeDeltas : public ::testing::TestWithParam<DeltaCase> {};
 

@@ -34,16 +34,16 @@ public:
 
 struct Fixture : testing::Test {
     ProgressStore make() {
-        return ProgressStore(area, [this] { return now; }, [this](const StoreNotice& n) { notices.push_back(n); });
+        return ProgressStore(area, [this] { return now; }, [this](const RecordNotice& n) { notices.push_back(n); });
     }
-    std::vector<StoreNotice::Kind> kinds() const {
-        std::vector<StoreNotice::Kind> k;
+    std::vector<RecordNotice::Kind> kinds() const {
+        std::vector<RecordNotice::Kind> k;
         for (auto& n : notices) k.push_back(n.kind);
         return k;
     }
     FakeArea area;
     std::int64_t now = 1734912000123;
-    std::vector<StoreNotice> notices;
+    std::vector<RecordNotice> notices;
 };
 
 using ProgressStoreTest = Fixture;
@@ -101,6 +101,7 @@ struct DamageCase {
     RecordStatus status;
     const char* says;
 };
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 
 class DamagedRecord : public Fixture, public testing::WithParamInterface<DamageCase> {};
 
@@ -117,7 +118,7 @@ TEST_P(DamagedRecord, IsKeptUnderASecondKeyAndReported) {
     ASSERT_EQ(area.items.count(aside), 1u);
     EXPECT_EQ(area.items.at(aside), GetParam().stored);  // the whole text, unchanged
     EXPECT_EQ(area.items.count(key), 0u);
-    ASSERT_EQ(kinds(), std::vector{StoreNotice::Kind::KeptAside});
+    ASSERT_EQ(kinds(), std::vector{RecordNotice::Kind::KeptAside});
     EXPECT_EQ(notices[0].asideKey, aside);
     EXPECT_NE(notices[0].message.find(aside), std::string::npos) << notices[0].message;
     EXPECT_NE(notices[0].message.find(GetParam().says), std::string::npos) << notices[0].message;
@@ -169,7 +170,7 @@ TEST_F(ProgressStoreTest, NoRoomForACopyLeavesTheRecordUntouched) {
     area.full = true;
     ProgressStore s = make();
     s.open();
-    ASSERT_EQ(kinds(), std::vector{StoreNotice::Kind::Unreadable});
+    ASSERT_EQ(kinds(), std::vector{RecordNotice::Kind::Unreadable});
     EXPECT_FALSE(s.saving());
     // Room again later in the session: still nothing is written over the only copy.
     area.full = false;
@@ -190,7 +191,7 @@ TEST_F(ProgressStoreTest, FullStorageKeepsPlayingFromMemoryAndSaysSoOnce) {
     EXPECT_FALSE(s.saving());
     EXPECT_FALSE(s.hasKey("Score"));
     EXPECT_EQ(s.getInt("highscore"), 2);
-    EXPECT_EQ(kinds(), std::vector{StoreNotice::Kind::NotSaving});
+    EXPECT_EQ(kinds(), std::vector{RecordNotice::Kind::NotSaving});
     EXPECT_NE(notices[0].message.find("not being saved"), std::string::npos);
     // The stored record is the last one that went through.
     EXPECT_EQ(decodeRecord(area.items.at(std::string(ProgressStore::kKey))).values, (Values{{"Score", 1}}));
@@ -198,7 +199,7 @@ TEST_F(ProgressStoreTest, FullStorageKeepsPlayingFromMemoryAndSaysSoOnce) {
     area.full = false;
     s.setInt("Score", 5);
     EXPECT_TRUE(s.saving());
-    EXPECT_EQ(kinds(), (std::vector{StoreNotice::Kind::NotSaving, StoreNotice::Kind::SavingAgain}));
+    EXPECT_EQ(kinds(), (std::vector{RecordNotice::Kind::NotSaving, RecordNotice::Kind::SavingAgain}));
     // What was changed in memory meanwhile is saved too.
     EXPECT_EQ(decodeRecord(area.items.at(std::string(ProgressStore::kKey))).values,
               (Values{{"Score", 5}, {"highscore", 2}}));
@@ -208,10 +209,10 @@ TEST_F(ProgressStoreTest, StorageTurnedOffIsReportedAtOnce) {
     area.usable_ = false;
     ProgressStore s = make();
     s.open();
-    EXPECT_EQ(kinds(), std::vector{StoreNotice::Kind::NotSaving});
+    EXPECT_EQ(kinds(), std::vector{RecordNotice::Kind::NotSaving});
     s.setInt("Score", 2);
     EXPECT_EQ(s.getInt("Score"), 2);
-    EXPECT_EQ(kinds(), std::vector{StoreNotice::Kind::NotSaving});
+    EXPECT_EQ(kinds(), std::vector{RecordNotice::Kind::NotSaving});
 }
 
 }  // namespace

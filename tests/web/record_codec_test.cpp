@@ -69,6 +69,7 @@ struct BadCase {
     std::string text;
     RecordStatus status;
 };
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class BadRecord : public testing::TestWithParam<BadCase> {};
 

@@ -13,6 +13,9 @@ struct FitCase {
     int pixelW, pixelH;
     float scale, offsetX, offsetY;
 };
+void PrintTo(const FitCase& c, std::ostream* os) {
+    *os << c.cssW << "x" << c.cssH << " CSS px at " << c.dpr << "x";
+}
 
 class Fit : public testing::TestWithParam<FitCase> {};
 
