@@ -72,6 +72,7 @@ var nbPage = (function () {
     if (firstFrameMs === null) {
       firstFrameMs = performance.now();
       if (performance.mark) performance.mark('numblaze-first-frame');
+      if (fontsAfterFirstFrame) setTimeout(loadFonts, 0);
     }
   }
   function roundRect(x, y, w, h, r, cr, cg, cb, ca) {
@@ -149,12 +150,20 @@ var nbPage = (function () {
   }
 
   // ---- fonts: the shipped DejaVu subset; until it is in, the system's sans-serif draws.
-  // The page names the files (their names carry a content hash) in its font preloads.
+  // The page names the files (their names carry a content hash) in its numblaze-fonts block.
+  // Kept by the service worker, they load at once; from the network they wait for the first
+  // frame, so that on a slow line they do not hold up the module.
+  var fontsAfterFirstFrame = false;
+  function fontFaces() {
+    var el = document.getElementById('numblaze-fonts');
+    try { return el ? JSON.parse(el.textContent) : []; } catch (e) {
+      console.warn('numblaze: the font list is not JSON; using the system sans-serif', e);
+      return [];
+    }
+  }
   function loadFonts() {
     if (typeof FontFace !== 'function' || !document.fonts) return;
-    var links = document.querySelectorAll('link[rel="preload"][as="font"][data-weight]');
-    var faces = [];
-    for (var i = 0; i < links.length; i++) faces.push([links[i].href, links[i].getAttribute('data-weight')]);
+    var faces = fontFaces();
     if (!faces.length) return;
     var loads = faces.map(function (f) {
       var face = new FontFace('NumblazeSans', 'url(' + f[0] + ')', { weight: f[1] });
@@ -163,6 +172,11 @@ var nbPage = (function () {
     Promise.all(loads).then(function () {
       if (running) Module._nb_web_repaint();
     }, function (e) { console.warn('numblaze: font not loaded, using the system sans-serif', e); });
+  }
+
+  function startFonts() {
+    if (navigator.serviceWorker && navigator.serviceWorker.controller) loadFonts();
+    else fontsAfterFirstFrame = true;
   }
 
   // ---- storage
@@ -473,10 +487,10 @@ var nbPage = (function () {
 
   return {
     start: start, resize: resize, begin: begin, end: end, roundRect: roundRect, circle: circle,
-    text: text, loadFonts: loadFonts, storageUsable: storageUsable, storageRead: storageRead,
+    text: text, startFonts: startFonts, storageUsable: storageUsable, storageRead: storageRead,
     storageWrite: storageWrite, storageRemove: storageRemove, notice: notice, sound: sound,
     canShare: canShare, share: share, copy: copy, configValue: configValue, pageAddress: pageAddress,
     ready: function () { window.numblaze.ready = true; }
   };
 })();
-nbPage.loadFonts();
+nbPage.startFonts();
