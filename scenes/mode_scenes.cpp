@@ -2,22 +2,25 @@
 // "NextNumber" and "Avarage". One builder over the mode's row (which names the controller and
 // the timers) and its look (names, texts, accent; scenes/mode_looks.h).
 //
-// Portrait layout, top to bottom: the HUD card (lives, score, best), the dice table (the
+// Portrait layout, top to bottom: the HUD card (lives, score, best, pause), the dice table (the
 // generator's copies land in x [-2, 2], y [0.137, 4] world units, which the engine's default
 // camera shows between reference y 184 and 748), the time bar, the mode's prompt, the two
 // answer cards, and the band from style::kBannerTop down left free for the banner. The
-// tutorial card and the fail panel lie over everything.
+// tutorial card and the fail panel lie over everything, and the pause card over them.
 #include <array>
 #include <numeric>
 #include <string>
 
+#include "game/extras/continue_look.h"
 #include "game/extras/rewarded_ads_button.h"
 #include "game/question/question_controller.h"
 #include "game/state/modes.h"
 #include "game/timer/question_timer.h"
+#include "game/timer/timeout_button_lock.h"
 #include "scenes/mode_looks.h"
 #include "scenes/mode_scenes.h"
 #include "platform/required.h"
+#include "scenes/pause_card.h"
 #include "scenes/style.h"
 
 namespace nb {
@@ -32,7 +35,10 @@ constexpr float kHudValueY = 100;
 constexpr float kHeartX = 108;  // clear of the speaker button in the top-left corner
 constexpr float kHeartStep = 60;
 constexpr float kHeartSize = 52;
-constexpr float kBestX = 612;
+constexpr float kBestX = 540;
+constexpr Vec2 kBestSize{150, 50};
+constexpr float kPauseX = 654;
+constexpr float kPauseSize = 64;
 
 constexpr float kTableY = 462;
 constexpr Vec2 kTableSize{672, 600};
@@ -52,6 +58,9 @@ constexpr Vec2 kTutorialCard{620, 640};
 constexpr Vec2 kFailCard{600, 720};
 constexpr Vec2 kWideButton{480, 100};
 constexpr float kButtonStep = 130;
+// The continue button while its video is not ready: pulled toward the card behind it.
+constexpr Color kWaitingFill = Color::rgb(0x4a5478);
+constexpr Color kWaitingInk = Color::rgb(0x9aa3c4);
 
 // Template dice wait off camera; only their copies are seen.
 constexpr float kTemplateX = -30;
@@ -99,7 +108,7 @@ void backgrounds(SceneBuilder& b, QuestionController& c) {
     table.gameObject().setLayer(Layer::Backdrop);
 }
 
-void hud(SceneBuilder& b, QuestionController& c, const ControllerRow& row) {
+void hud(SceneBuilder& b, QuestionController& c, const ControllerRow& row, PauseMenu& pause) {
     using namespace layout;
     requireComponent<Image>(
         style::panel(b, "Hud", nullptr, {360, kHudY}, kHudSize, Color::rgb(0x283259, 0.92f), 30))
@@ -120,10 +129,11 @@ void hud(SceneBuilder& b, QuestionController& c, const ControllerRow& row) {
                                      "0", style::kTitle, Color::rgb(0x0b1024, 0.55f), true);
     c.scoreText = &style::label(b, "scoreText", nullptr, {360, kHudValueY}, {240, 64}, "0",
                                 style::kTitle, style::kPaper, true);
-    style::label(b, "BestCaption", nullptr, {kBestX, kHudCaptionY}, {140, 28}, "BEST",
+    style::label(b, "BestCaption", nullptr, {kBestX, kHudCaptionY}, {kBestSize.x, 28}, "BEST",
                  style::kSmall, style::kMuted, true);
-    c.highScoreText = &style::label(b, "highScoreText", nullptr, {kBestX, kHudValueY}, {140, 50},
+    c.highScoreText = &style::label(b, "highScoreText", nullptr, {kBestX, kHudValueY}, kBestSize,
                                     "0", style::kHeading, style::kAmber, true);
+    pauseButton(b, pause, {kPauseX, kHudY}, kPauseSize);
 }
 
 void dice(SceneBuilder& b, QuestionController& c) {
@@ -195,8 +205,9 @@ AnswerCard answer(SceneBuilder& b, const char* field, const char* target, int sl
     hit.setPosition({at.x, at.y, 0});
     hit.setSize(kAnswerSize);
     hit.setTag(target);
-    hit.add<TapTarget>();
-    hit.add<Button>();
+    // The card shows the answer pressed or under the mouse.
+    hit.add<TapTarget>().targetGraphic = &requireComponent<Image>(card);
+    hit.add<Button>().targetGraphic = &requireComponent<Image>(card);
     return {&card, &hit};
 }
 
@@ -262,10 +273,20 @@ void failPanel(SceneBuilder& b, QuestionController& c, const PlayMode& m) {
                                  style::kTitle + 8, style::kPaper, true);
     float y = top + 340;
     if (canContinue) {
+        // Until its video is ready the button does nothing, so it is built greyed and must
+        // not look ready; the look changes when the button does.
         GameObject& cont = style::button(b, "RewardedAdsButton", &panel, {360, y}, kWideButton,
-                                         style::kMint, "CONTINUE WITH A VIDEO");
+                                         kWaitingFill, "CONTINUE WITH A VIDEO", style::kBody,
+                                         kWaitingInk);
         cont.setTag(std::string(m.continueTag));
         cont.add<RewardedAdsButton>();
+        auto& look = b.object("ContinueLook", &panel).add<ContinueLook>();
+        look.button = &requireComponent<Button>(cont);
+        look.readyFill = style::kMint;
+        look.readyInk = style::kInk;
+        look.loading = &style::label(b, "continueLoading", &panel, {360, y - 70}, {480, 30},
+                                     "The video is loading...", style::kSmall, style::kMuted)
+                            .gameObject();
         y += kButtonStep;
     }
     GameObject& retry = style::button(b, "onretry", &panel, {360, y}, kWideButton, style::kAmber,
@@ -298,8 +319,9 @@ void build(SceneBuilder& b, const PlayMode& m) {
     }
     const ControllerRow& row = m.controller;
 
+    PauseMenu& pause = pauseMenu(b, c, "onHome");
     backgrounds(b, c);
-    hud(b, c, row);
+    hud(b, c, row, pause);
     dice(b, c);
     Image* bar = nullptr;
     timeBar(b, c, bar, look);
@@ -321,6 +343,15 @@ void build(SceneBuilder& b, const PlayMode& m) {
     timer.behaviourScript = &c;
     timer.timeBar = bar;
     c.Manager = &manager;
+    if (buttons && !m.timerFor(true).buttonVariant) {
+        // This mode's timer blocks only tap targets: its time-out must lock the buttons too,
+        // or a click after the time-out would still score.
+        auto& lock = b.object("TimeoutButtonLock").add<TimeoutButtonLock>();
+        lock.Manager = &manager;
+        lock.right = &requireComponent<Button>(*right.hit);
+        lock.wrong = &requireComponent<Button>(*wrong.hit);
+    }
+    pausePanel(b, pause);
 
     if (buttons) {
         bindClick(requireComponent<Button>(*right.hit), c, "TaskOnClick");

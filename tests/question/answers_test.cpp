@@ -185,6 +185,39 @@ INSTANTIATE_TEST_SUITE_P(Modes, Answers,
                                             ::testing::Values(Wiring::Tap, Wiring::Button)),
                          paramName);
 
+// Wired for buttons, every mode's time-out locks both buttons, whichever timer the mode has:
+// a click after the time-out has cost a life neither scores nor costs another.
+class ButtonTimeOut : public ::testing::TestWithParam<std::string_view> {};
+
+TEST_P(ButtonTimeOut, AClickAfterTheTimeOutNeitherScoresNorCostsALife) {
+    const std::string_view sceneName = GetParam();
+    const PlayMode& m = requireMode(sceneName);
+    ModeGame g(Wiring::Button);
+    g.dismissTutorials();
+    g.start(sceneName, 0.1);
+    g.h.run(m.timer.maxTime + 0.1, 0.1);
+    ASSERT_NE(g.timer(), nullptr);
+    ASSERT_FALSE(g.timer()->isOverBar()) << "timed out";
+    EXPECT_EQ(g.h.store().getInt(key::Counter), 1);
+    EXPECT_FALSE(g.h.object("Right").get<Button>()->interactable);
+    EXPECT_FALSE(g.h.object("Wrong").get<Button>()->interactable);
+    const int shakes = g.events("shake");
+    for (const char* target : {"Right", "Wrong"}) {
+        g.h.engine().click(target);
+        g.h.frame();
+    }
+    EXPECT_FALSE(g.h.store().hasKey(m.scoreKey)) << "no points after the time-out";
+    EXPECT_EQ(g.h.store().getInt(key::Counter), 1) << "one life for one time-out";
+    EXPECT_EQ(g.events("shake"), shakes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ButtonTimeOut, ::testing::ValuesIn(kModeScenes),
+                         [](const auto& info) {
+                             std::string n(info.param);
+                             n.erase(std::remove(n.begin(), n.end(), ' '), n.end());
+                             return n;
+                         });
+
 // The button path tells the answers apart by the selection's tag.
 TEST(TaskOnClick, NoSelectionDoesNothingAndAnotherTagIsOnlyLogged) {
     ModeGame g(Wiring::Button);
