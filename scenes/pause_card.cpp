@@ -29,8 +29,7 @@ GameObject& pauseButton(SceneBuilder& b, PauseMenu& menu, Vec2 centre, float siz
 }
 
 void pausePanel(SceneBuilder& b, PauseMenu& menu) {
-    GameObject& panel =
-        style::panel(b, "pausePanel", nullptr, {360, 640}, {720, 1280}, style::kShade);
+    GameObject& panel = style::shade(b, "pausePanel");
     panel.setActive(false);
     const float top = kCardY - kCard.y / 2;
     style::panel(b, "pauseCard", &panel, {360, kCardY}, kCard, style::kCard, 40);
