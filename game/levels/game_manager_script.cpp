@@ -38,7 +38,7 @@ void GameManagerScript::TaskOnClick() {
 void GameManagerScript::Complete() {
     const Services& s = ctx();
     s.scenes.load(scene::GamePlay);
-    s.prefs.setInt(key::Levels, s.prefs.getInt(key::Levels, 1) + 1);
+    s.prefs.setInt(key::Levels, saturatingAdd(s.prefs.getInt(key::Levels, 1), 1));
     s.log.write(fmt::format("{}", s.prefs.getInt(key::Levels, 1)));
 }
 

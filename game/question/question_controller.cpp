@@ -116,7 +116,7 @@ void QuestionController::RightClicked() {
     s.audio.play(*ButtonTapSound);
     if (row().locksTapTargets) lockTapTargets();
     s.scheduler.invoke(*this, "onretry", playMode().tap.delay);
-    s.prefs.setInt(playMode().scoreKey, storedScore() + playMode().tap.points);
+    s.prefs.setInt(playMode().scoreKey, saturatingAdd(storedScore(), playMode().tap.points));
     s.log.write("Right clicked");
 }
 
@@ -146,7 +146,7 @@ void QuestionController::TaskOnClick() {
         removeTimer();
         s.audio.play(*ButtonTapSound);
         s.scheduler.invoke(*this, "onretry", playMode().button.delay);
-        s.prefs.setInt(playMode().scoreKey, storedScore() + playMode().button.points);
+        s.prefs.setInt(playMode().scoreKey, saturatingAdd(storedScore(), playMode().button.points));
         s.log.write("Right clicked");
     } else if (tag == "Wrong") {
         RightButton->interactable = false;
@@ -166,7 +166,7 @@ void QuestionController::TaskOnClick() {
 void QuestionController::Counter() {
     const Services& s = ctx();
     s.tweens.shake(s.world.mainCamera(), kFailureShake);
-    s.prefs.setInt(key::Counter, s.prefs.getInt(key::Counter, 0) + 1);
+    s.prefs.setInt(key::Counter, saturatingAdd(s.prefs.getInt(key::Counter, 0), 1));
     s.log.write(std::to_string(s.prefs.getInt(key::Counter, 0)));
 }
 

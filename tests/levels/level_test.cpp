@@ -179,6 +179,25 @@ TEST(LevelScene, ARightAnswerStoresTheNextLevelAndReloads) {
     }
 }
 
+// A scene may bind Complete at any stored level; the addition holds at the 32-bit limits.
+TEST(LevelScene, CompleteAtTheLimitsOfTheStoredLevel) {
+    struct Case {
+        std::int32_t stored;
+        std::int32_t after;
+    };
+    for (const Case c : {Case{2147483646, 2147483647}, Case{2147483647, 2147483647},
+                         Case{-2147483648, -2147483647}, Case{-1, 0}}) {
+        LevelRig r;
+        r.open(c.stored);
+        r.h.log().take();
+        r.gm().call("Complete");
+        EXPECT_EQ(r.h.store().getInt(key::Levels), c.after) << c.stored;
+        EXPECT_EQ(r.h.log().take(), std::vector<std::string>{std::to_string(c.after)});
+        r.h.frame();
+        EXPECT_EQ(r.h.engine().sceneName(), scene::GamePlay);
+    }
+}
+
 TEST(LevelScene, AWrongAnswerLocksAtOnceAndShowsThePanelHalfASecondLater) {
     LevelRig r;
     r.open(12);
