@@ -36,7 +36,10 @@ Engine::Engine(EngineDeps deps, const SceneRegistry& scenes, GameConfig config, 
       config_(std::move(config)),
       info_(info),
       services_{deps.prefs, *this,      scheduler_, tweens_, deps.ads, deps.android, deps.random,
-                deps.log,   deps.audio, *this,      *this,   *this,    *this,        config_} {}
+                deps.log,   deps.audio, *this,      *this,   *this,    *this,        config_,
+                playerOptions_, notes_} {
+    tweens_.follow(playerOptions_);
+}
 
 Engine::~Engine() { destroyScene(); }
 
@@ -59,7 +62,8 @@ void Engine::frame(double dt) {
     // 2. start handlers
     startPending();
     // 3. game time and fixed steps
-    delta_ = held_ ? 0.0 : std::min(dt, kMaxDelta) * timeScale_;
+    realDelta_ = std::min(dt, kMaxDelta);
+    delta_ = held_ ? 0.0 : realDelta_ * timeScale_;
     gameTime_ += delta_;
     scheduler_.setNow(gameTime_);
     fixedAccumulator_ += delta_;

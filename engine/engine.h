@@ -7,7 +7,7 @@
 //  2. Behaviours created or activated since the last frame get their start handler, in
 //     creation order, before any other handler of theirs.
 //  3. Game delta = min(dt, 1/3 s) x time scale, or 0 while held (negative or NaN dt counts
-//     as 0). Fixed
+//     as 0); the unscaled delta is min(dt, 1/3 s) alone. Fixed
 //     steps of 0.02 s of game time run from an accumulator, at most kMaxFixedSteps.
 //  4. Input of this frame: back key, then taps, clicks and pointer events in the order they
 //     came. A pointer press and its release on the same target act at the release.
@@ -28,6 +28,7 @@
 
 #include "engine/draw_list.h"
 #include "engine/scheduler.h"
+#include "engine/session_state.h"
 #include "engine/tweens.h"
 #include "platform/scene_builder.h"
 
@@ -107,6 +108,10 @@ public:
     SceneOptions& sceneOptions() { return options_; }
     PlatformInfo& platform() { return info_; }
     GameTweens& tweens() { return tweens_; }
+    // The player's options: hosts set them (and may listen); with reduced motion, fades and
+    // shakes started from then on do not move.
+    HeldPlayerOptions& playerOptions() { return playerOptions_; }
+    MemoryNotes& notes() { return notes_; }
     GameScheduler& scheduler() { return scheduler_; }
     // Every object of the scene, in scene order.
     std::vector<GameObject*> sceneObjects() const;
@@ -123,6 +128,7 @@ public:
     // SceneLoader, Time, Input, App, World
     void load(std::string_view scene) override;
     float deltaTime() const override { return float(delta_); }
+    float unscaledDeltaTime() const override { return float(realDelta_); }
     float timeScale() const override { return timeScale_; }
     void setTimeScale(float s) override { timeScale_ = s; }
     bool held() const override { return held_; }
@@ -176,6 +182,8 @@ private:
     PlatformInfo info_;
     GameScheduler scheduler_;
     GameTweens tweens_;
+    HeldPlayerOptions playerOptions_;
+    MemoryNotes notes_;
     Services services_;
     SceneOptions options_;
 
@@ -205,6 +213,7 @@ private:
     float timeScale_ = 1.0f;
     bool held_ = false;
     double delta_ = 0;
+    double realDelta_ = 0;
     double gameTime_ = 0;
     double fixedAccumulator_ = 0;
     std::uint64_t loads_ = 0;

@@ -20,7 +20,7 @@ void GameTweens::fade(Image& image, float from, float to, float duration) {
     fades_.erase(std::remove_if(fades_.begin(), fades_.end(),
                                 [&](const Fade& f) { return f.image == &image; }),
                  fades_.end());
-    if (instant_ || duration <= 0) {
+    if (instant() || duration <= 0) {
         image.setAlpha(to);
         return;
     }
@@ -30,7 +30,7 @@ void GameTweens::fade(Image& image, float from, float to, float duration) {
 
 void GameTweens::shake(GameObject& target, const ShakeParams& params) {
     if (onShake) onShake(target);
-    if (instant_ || params.duration <= 0) return;
+    if (instant() || params.duration <= 0) return;
     shakes_.push_back({&target, params, 0, {}, randomDirection(0, 360), 0});
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/player_options.h"
 #include "platform/scene_object.h"
 
 namespace nb {
@@ -15,8 +16,11 @@ public:
 
     void advance(float gameDelta);
     void clear();
-    // Reduced motion: fades jump to their end, shakes do not move anything.
+    // Reduced motion: fades jump to their end, shakes do not move anything. Either set here,
+    // or the player's option as it stands when a fade or shake starts.
     void setInstant(bool instant) { instant_ = instant; }
+    void follow(const PlayerOptionsService& options) { options_ = &options; }
+    bool instant() const { return instant_ || (options_ && options_->get().reducedMotion); }
     bool active() const { return !fades_.empty() || !shakes_.empty(); }
     std::function<void(const GameObject&)> onShake;  // observers (the test harness)
 
@@ -41,6 +45,7 @@ private:
     std::vector<Fade> fades_;
     std::vector<Shake> shakes_;
     bool instant_ = false;
+    const PlayerOptionsService* options_ = nullptr;
     std::uint32_t rng_ = 0x9e3779b9u;  // private: shakes never consume the game's draws
 };
 

@@ -9,7 +9,9 @@
 #include <variant>
 #include <vector>
 
+#include "platform/player_options.h"
 #include "platform/prefs.h"
+#include "platform/session_notes.h"
 #include "platform/types.h"
 
 namespace nb {
@@ -143,6 +145,9 @@ class Time {
 public:
     virtual ~Time() = default;
     virtual float deltaTime() const = 0;  // game seconds of this frame
+    // Real seconds of this frame (capped like game time), whatever the time scale or a hold:
+    // for what moves while the game stands still (a moment over a held clock).
+    virtual float unscaledDeltaTime() const = 0;
     virtual float timeScale() const = 0;
     virtual void setTimeScale(float scale) = 0;
     // A pause card or a question card over the scene holds the game: no game time passes,
@@ -201,6 +206,8 @@ struct Services {
     App& app;
     World& world;
     const GameConfig& config;
+    PlayerOptionsService& playerOptions;
+    SessionNotes& notes;
 };
 
 }  // namespace nb

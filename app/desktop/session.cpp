@@ -51,7 +51,7 @@ Engine& Session::makeEngine(int outputW, int outputH, Random& random, Log& log) 
     info.screenHeight = outputH;
     engine_ = std::make_unique<Engine>(EngineDeps{*store_, ads_, android_, random, log, audio_}, scenes_,
                                        settings_.gameConfig(), info);
-    engine_->tweens().setInstant(settings_.game.reducedMotion);
+    engine_->playerOptions().set(settings_.playerOptions());
     return *engine_;
 }
 

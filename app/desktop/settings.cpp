@@ -20,6 +20,12 @@ GameConfig Settings::gameConfig() const {
     return c;
 }
 
+PlayerOptions Settings::playerOptions() const {
+    PlayerOptions o;
+    o.reducedMotion = game.reducedMotion;
+    return o;
+}
+
 std::string SettingsError::text() const {
     std::string s = file;
     if (line > 0) s += fmt::format(":{}", line);

@@ -23,7 +23,7 @@ struct Settings {
     } store;
     struct Game {
         bool mute = false;
-        bool reducedMotion = false;  // no camera shake, fades end at once
+        bool reducedMotion = false;  // PlayerOptions::reducedMotion
     } game;
     struct Window {
         int width = 450;
@@ -31,6 +31,8 @@ struct Settings {
     } window;
 
     GameConfig gameConfig() const;
+    // The player's options as the file sets them (platform/player_options.h).
+    PlayerOptions playerOptions() const;
 };
 
 inline constexpr int kMinWindowWidth = 180, kMinWindowHeight = 320, kMaxWindowSide = 8192;

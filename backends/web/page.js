@@ -419,6 +419,14 @@ var nbPage = (function () {
       if (e.key !== 'Escape') unlockAudio();
       if (Module._nb_web_key(code, performance.now())) e.preventDefault();
     });
+    // The player's reduced-motion wish, now and whenever it changes.
+    if (window.matchMedia) {
+      var motion = window.matchMedia('(prefers-reduced-motion: reduce)');
+      var tell = function () { Module._nb_web_reduced_motion(motion.matches ? 1 : 0); };
+      tell();
+      if (motion.addEventListener) motion.addEventListener('change', tell);
+      else if (motion.addListener) motion.addListener(tell);
+    }
     document.addEventListener('visibilitychange', checkAway);
     window.addEventListener('resize', function () { measure(); checkAway(); });
     if (typeof ResizeObserver === 'function') new ResizeObserver(measure).observe(canvas);

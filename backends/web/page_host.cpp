@@ -196,6 +196,11 @@ EMSCRIPTEN_KEEPALIVE void nb_web_resize(float w, float h, float dpr) {
     if (page && page->game) page->game->resize(w, h, dpr);
 }
 
+// The page's prefers-reduced-motion, at start and whenever the player changes it.
+EMSCRIPTEN_KEEPALIVE void nb_web_reduced_motion(int reduced) {
+    if (page && page->game) page->game->setReducedMotion(reduced != 0);
+}
+
 EMSCRIPTEN_KEEPALIVE void nb_web_repaint() {
     if (page && page->game) page->game->repaint();
 }

@@ -166,6 +166,12 @@ void WebGame::shareFailed(double nowMs) {
     step(nowMs);
 }
 
+void WebGame::setReducedMotion(bool reduced) {
+    PlayerOptions o = engine_->playerOptions().get();
+    o.reducedMotion = reduced;
+    engine_->playerOptions().set(o);
+}
+
 void WebGame::repaint() {
     host_.present(shown_, view_);
     ++painted_;

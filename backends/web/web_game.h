@@ -58,6 +58,8 @@ public:
     void shareFailed(double nowMs);              // Web Share refused: show our own sheet
     void copyFinished(bool ok, double nowMs);
     void repaint();  // the same picture again (fonts arrived)
+    // The browser's prefers-reduced-motion: the player option of that name.
+    void setReducedMotion(bool reduced);
 
     Engine& engine() { return *engine_; }
     SimulatedAdService& ads() { return ads_; }

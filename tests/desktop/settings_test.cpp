@@ -84,6 +84,8 @@ height = 1280
     EXPECT_EQ(c.adGameId, "1234567");
     EXPECT_FALSE(c.adTestMode);
     EXPECT_EQ(c.storeLink, "https://example.org/numblaze?ref=share");
+    EXPECT_TRUE(s.playerOptions().reducedMotion) << "the file's reduced motion is the player's option";
+    EXPECT_FALSE(Settings{}.playerOptions().reducedMotion);
 }
 
 TEST(Settings, DottedKeysAndPartialFilesAreFine) {

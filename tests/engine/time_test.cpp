@@ -12,7 +12,10 @@ protected:
     void SetUp() override {
         scene("s", [this](SceneBuilder& b) {
             Probe& p = probeOn(b, journal, "P");
-            p.onUpdate = [this](Probe& self) { seen.push_back(self.delta()); };
+            p.onUpdate = [this](Probe& self) {
+                seen.push_back(self.delta());
+                unscaled.push_back(self.ctx().time.unscaledDeltaTime());
+            };
             p.onFixed = [this](Probe& self) { fixedDeltas.push_back(self.delta()); };
         });
         open("s");
@@ -22,6 +25,7 @@ protected:
     int fixedSteps() { return probe("P").fixedSteps; }
 
     std::vector<float> seen;         // deltaTime in each frame handler
+    std::vector<float> unscaled;     // unscaledDeltaTime in each frame handler
     std::vector<float> fixedDeltas;  // deltaTime in each fixed step
 };
 
@@ -47,6 +51,30 @@ TEST_F(GameTime, GameDeltaIsTheCappedRealDeltaTimesTheScale) {
         ASSERT_EQ(seen.size(), 1u);
         EXPECT_FLOAT_EQ(seen[0], float(c.expected));
         EXPECT_NEAR(engine().gameTime() - before, c.expected, 1e-12);
+    }
+}
+
+TEST_F(GameTime, TheUnscaledDeltaIsTheCappedRealDeltaWhateverTheScaleOrAHold) {
+    struct Case {
+        double dt;
+        float scale;
+        bool held;
+        float game, real;
+    } cases[] = {
+        {0.25, 1, false, 0.25f, 0.25f},       {0.25, 0, false, 0, 0.25f},
+        {0.25, 1, true, 0, 0.25f},            {0.1, 2, false, 0.2f, 0.1f},
+        {600, 0, true, 0, float(1.0 / 3)},    {-1, 1, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "dt " << c.dt << " scale " << c.scale << " held " << c.held);
+        engine().setTimeScale(c.scale);
+        engine().setHeld(c.held);
+        seen.clear();
+        unscaled.clear();
+        frame(c.dt);
+        ASSERT_EQ(unscaled.size(), 1u);
+        EXPECT_FLOAT_EQ(seen[0], c.game);
+        EXPECT_FLOAT_EQ(unscaled[0], c.real);
     }
 }
 

@@ -186,5 +186,17 @@ TEST(WebGameAds, TheOverlayTakesItsTapsAndVideosBlockTheKeyboard) {
     EXPECT_TRUE(g.probe().calls.empty());
 }
 
+TEST(WebGameOptions, ThePagesReducedMotionIsThePlayersOption) {
+    Game g("Quiz", test::testScenes());
+    EXPECT_FALSE(g.game->engine().playerOptions().get().reducedMotion) << "off until the page says so";
+    g.game->setReducedMotion(true);
+    EXPECT_TRUE(g.game->engine().playerOptions().get().reducedMotion);
+    Image& cover = *g.game->engine().find("Cover")->get<Image>();
+    g.game->engine().tweens().fade(cover, 1, 0, 1.3f);
+    EXPECT_FLOAT_EQ(cover.alpha(), 0) << "no fade";
+    g.game->setReducedMotion(false);
+    EXPECT_FALSE(g.game->engine().playerOptions().get().reducedMotion) << "the player changed it back";
+}
+
 }  // namespace
 }  // namespace nb::web
