@@ -98,7 +98,8 @@ function plain(res, status, text, extra = {}) {
 
 // Why a path cannot be served, as a status a browser understands.
 function statusFor(err) {
-  if (['ENOENT', 'ENOTDIR', 'ELOOP', 'ENAMETOOLONG'].includes(err?.code)) return [404, 'not found\n'];
+  // ENXIO: a socket, which is no file either.
+  if (['ENOENT', 'ENOTDIR', 'ELOOP', 'ENAMETOOLONG', 'ENXIO'].includes(err?.code)) return [404, 'not found\n'];
   if (['EACCES', 'EPERM'].includes(err?.code)) return [403, 'not readable\n'];
   return [500, 'cannot read this file\n'];
 }

@@ -8,7 +8,7 @@ import {
   chmodSync, mkdirSync, mkdtempSync, readdirSync, readlinkSync, rmSync, symlinkSync, utimesSync, writeFileSync,
 } from 'node:fs';
 import { request } from 'node:http';
-import { createServer } from 'node:net';
+import { connect, createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -220,7 +220,7 @@ describe('serving the site', () => {
 });
 
 describe('bad files and aborted downloads', () => {
-  let site, server;
+  let site, server, socketServer;
   before(async () => {
     site = makeSite();
     writeFileSync(join(site.site, 'locked.js'), 'nobody may read this');
@@ -229,19 +229,23 @@ describe('bad files and aborted downloads', () => {
     writeFileSync(join(site.site, 'locked-dir', 'x.js'), 'x');
     chmodSync(join(site.site, 'locked-dir'), 0o000);
     execFileSync('mkfifo', [join(site.site, 'pipe.js')]);
+    socketServer = createServer();
+    await new Promise((ok) => socketServer.listen(join(site.site, 'socket.js'), ok));
     writeFileSync(join(site.site, 'large.bin'), Buffer.alloc(32 * 1024 * 1024, 7));
     writeFileSync(join(site.site, 'large.js'), Buffer.from('var a = Math.random();\n'.repeat(800000)));
     server = await startServer([site.site, '0'], { asUser: true });
   });
   after(() => {
     stopServer(server);
+    socketServer.close();
     chmodSync(join(site.site, 'locked-dir'), 0o755);
     rmSync(site.top, { recursive: true, force: true });
   });
 
-  test('unreadable files, unreadable folders and FIFOs get an answer and the server lives on', async () => {
+  test('unreadable files, unreadable folders, FIFOs and sockets get an answer and the server lives on', async () => {
     // More FIFO requests than node has threads: none may hold one.
-    const cases = [['/locked.js', 403], ['/locked-dir/x.js', 403], ...Array(6).fill(['/pipe.js', 404])];
+    const cases = [['/locked.js', 403], ['/locked-dir/x.js', 403], ['/socket.js', 404],
+      ...Array(6).fill(['/pipe.js', 404])];
     const answers = await Promise.all(cases.map(([path]) => get(server.port, path)));
     answers.forEach((r, i) => assert.equal(r.status, cases[i][1], cases[i][0]));
     const index = await get(server.port, '/');
@@ -330,6 +334,58 @@ describe('starting', () => {
       assert.equal(r.status, 2, `${args.join(' ')}: ${r.stderr}`);
       assert.equal(r.stderr, 'usage: scripts/web.sh [--build-only] [--port N]\n');
       assert.equal(r.stdout, '');
+    }
+  });
+});
+
+describe('out of file descriptors', () => {
+  // One request on a kept-alive connection, raw: the status line of the answer.
+  function ask(sock, path) {
+    return new Promise((ok) => {
+      let buf = '';
+      const on = (d) => {
+        buf += d;
+        if (buf.includes('\r\n\r\n')) {
+          sock.off('data', on);
+          ok(buf.split('\r\n')[0]);
+        }
+      };
+      sock.on('data', on);
+      sock.write(`GET ${path} HTTP/1.1\r\nHost: x\r\n\r\n`);
+    });
+  }
+
+  test('a read error answers 500 and, once descriptors are free again, the file is served', async () => {
+    const site = makeSite();
+    // 64 descriptors in all; a hundred idle connections take the rest.
+    const proc = spawn('prlimit', ['--nofile=64:64', process.execPath, SERVER, site.site, '0'],
+      { stdio: ['ignore', 'pipe', 'pipe'] });
+    let err = '';
+    proc.stderr.on('data', (d) => { err += d; });
+    const hogs = [];
+    let first;
+    try {
+      const port = await new Promise((ok) => proc.stdout.on('data', (d) => {
+        const m = String(d).match(/:(\d+)\//);
+        if (m) ok(Number(m[1]));
+      }));
+      first = connect(port, '127.0.0.1');
+      await new Promise((ok) => first.on('connect', ok));
+      assert.equal(await ask(first, '/tiny.txt'), 'HTTP/1.1 200 OK');
+      for (let i = 0; i < 100; i++) hogs.push(connect(port, '127.0.0.1').on('error', () => {}));
+      await new Promise((ok) => setTimeout(ok, 500));
+      assert.equal(await ask(first, '/tiny.txt'), 'HTTP/1.1 500 Internal Server Error');
+      for (const s of hogs) s.destroy();
+      await new Promise((ok) => setTimeout(ok, 300));
+      assert.equal(await ask(first, '/tiny.txt'), 'HTTP/1.1 200 OK');
+      assert.equal(proc.exitCode, null, 'still running');
+      assert.match(err, /^serve\.mjs: \/tiny\.txt: EMFILE: too many open files/m, 'the error is said in one line');
+      assert.doesNotMatch(err, /\n\s+at /, 'no stack trace');
+    } finally {
+      for (const s of hogs) s.destroy();
+      first?.destroy();
+      proc.kill('SIGTERM');
+      rmSync(site.top, { recursive: true, force: true });
     }
   });
 });
