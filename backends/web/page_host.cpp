@@ -92,8 +92,10 @@ public:
         js_resize(v.pixelW, v.pixelH, v.scale, v.offsetX, v.offsetY, v.cssW, v.cssH);
     }
     void present(const DrawList& list, const Viewport&) override {
+        // The stage is filled with its own edge colour too, so its antialiased border pixels
+        // leave no seam against the margins.
         const Color edge = stageEdgeColor(list, style::kInk);
-        js_begin(edge.r, edge.g, edge.b, style::kInk.r, style::kInk.g, style::kInk.b);
+        js_begin(edge.r, edge.g, edge.b, edge.r, edge.g, edge.b);
         paint(list, painter_);
         js_end();
     }
