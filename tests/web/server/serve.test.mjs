@@ -357,7 +357,7 @@ describe('out of file descriptors', () => {
 
   test('a read error answers 500 and, once descriptors are free again, the file is served', async () => {
     const site = makeSite();
-    // 64 descriptors in all; a hundred idle connections take the rest.
+    // 64 descriptors in all; idle connections take the rest.
     const proc = spawn('prlimit', ['--nofile=64:64', process.execPath, SERVER, site.site, '0'],
       { stdio: ['ignore', 'pipe', 'pipe'] });
     let err = '';
@@ -372,9 +372,15 @@ describe('out of file descriptors', () => {
       first = connect(port, '127.0.0.1');
       await new Promise((ok) => first.on('connect', ok));
       assert.equal(await ask(first, '/tiny.txt'), 'HTTP/1.1 200 OK');
-      for (let i = 0; i < 100; i++) hogs.push(connect(port, '127.0.0.1').on('error', () => {}));
-      await new Promise((ok) => setTimeout(ok, 500));
-      assert.equal(await ask(first, '/tiny.txt'), 'HTTP/1.1 500 Internal Server Error');
+      // More connections until the server has taken every descriptor (a busy machine may take
+      // a while to accept them all).
+      let status = '';
+      for (let round = 0; round < 30 && !status.includes('500'); round++) {
+        for (let i = 0; i < 20; i++) hogs.push(connect(port, '127.0.0.1').on('error', () => {}));
+        await new Promise((ok) => setTimeout(ok, 100));
+        status = await ask(first, '/tiny.txt');
+      }
+      assert.equal(status, 'HTTP/1.1 500 Internal Server Error');
       for (const s of hogs) s.destroy();
       await new Promise((ok) => setTimeout(ok, 300));
       assert.equal(await ask(first, '/tiny.txt'), 'HTTP/1.1 200 OK');
