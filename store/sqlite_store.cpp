@@ -7,17 +7,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <limits>
 #include <utility>
 #include <vector>
 
+#include "store/checkpointer.h"
+
 namespace nb {
 namespace {
+
+using storefile::FoundFile;
 
 // Durability choice: WAL with synchronous=NORMAL. A commit appends its frames to the -wal file
 // with write(); once write() has returned the bytes sit in the kernel's page cache, which
@@ -25,22 +30,53 @@ namespace {
 // (about 20 us a commit here). Only a power cut or kernel crash can drop the last few commits,
 // and even then the file stays consistent. FULL would fsync every commit (~0.3 ms) to cover
 // power cuts too; for quiz scores that is not worth fifteen times the cost.
-constexpr const char* kSchemaSql =
-    "CREATE TABLE prefs("
-    " key TEXT PRIMARY KEY NOT NULL CHECK (typeof(key) = 'text'),"
-    " value INTEGER NOT NULL CHECK (typeof(value) = 'integer'"
-    "  AND value BETWEEN -2147483648 AND 2147483647)"
-    ") WITHOUT ROWID";
 
-// Same threshold as SQLite's automatic checkpoint: the log is copied into the file every
-// thousand commits or so.
-constexpr int kCheckpointFrames = 1000;
+// The layout, one step per schema version: a fresh file runs every step, an older file the
+// steps above its version (in one transaction, at open). A new version adds a step here and
+// raises SqliteStore::kSchemaVersion.
+struct SchemaStep {
+    std::int32_t version;  // what the file is once this step has run
+    const char* sql;
+};
+constexpr SchemaStep kSchemaSteps[] = {
+    {1,
+     "CREATE TABLE prefs("
+     " key TEXT PRIMARY KEY NOT NULL CHECK (typeof(key) = 'text'),"
+     " value INTEGER NOT NULL CHECK (typeof(value) = 'integer'"
+     "  AND value BETWEEN -2147483648 AND 2147483647)"
+     ") WITHOUT ROWID"},
+};
+static_assert(std::size(kSchemaSteps) == SqliteStore::kSchemaVersion &&
+                  kSchemaSteps[std::size(kSchemaSteps) - 1].version == SqliteStore::kSchemaVersion,
+              "one step per schema version, the last one the current version");
+
+// The columns of the prefs table as the game makes it (name:primary-key position, in order).
+constexpr const char* kPrefsShape = "key:1,value:0";
+
+constexpr std::int64_t kMs = 1000000;
+// Reads look for other processes' commits at most this often (a look costs ~1.5 us).
+constexpr std::int64_t kLookEveryNs = 2 * kMs;
+// While another process holds the lock, the kept changes are tried again this often.
+constexpr std::int64_t kLockRetryNs = 50 * kMs;
+// The destructor's last try may wait this long for a lock.
+constexpr int kCloseWaitMs = 1000;
 
 const char* const kSideSuffixes[] = {"-wal", "-shm", "-journal"};
+
+std::int64_t monotonicNs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
 
 bool exists(const std::string& p) {
     struct stat st;
     return ::lstat(p.c_str(), &st) == 0;
+}
+
+bool isRegular(const std::string& p) {
+    struct stat st;
+    return ::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string quotedPath(const std::string& p) { return "\"" + p + "\""; }
@@ -64,12 +100,14 @@ bool meansDamage(int rc) {
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB:
         case SQLITE_FORMAT:
-        case SQLITE_ERROR:  // e.g. "unsupported file format", "no such table: prefs"
+        case SQLITE_ERROR:  // e.g. "unsupported file format"
             return true;
         default:
             return false;
     }
 }
+
+bool isLock(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
 // Moves `from` to `to` only if `to` does not exist yet.
 int renameNoReplace(const std::string& from, const std::string& to) {
@@ -110,9 +148,12 @@ std::string withFolderProblem(const std::string& path, std::string reason) {
     return reason;
 }
 
+// Our own scratch names only, and only files: nothing else is ever unlinked.
 void removeWithSideFiles(const std::string& p) {
-    ::unlink(p.c_str());
-    for (const char* s : kSideSuffixes) ::unlink((p + s).c_str());
+    if (isRegular(p)) ::unlink(p.c_str());
+    for (const char* s : kSideSuffixes) {
+        if (isRegular(p + s)) ::unlink((p + s).c_str());
+    }
 }
 
 // A fresh store is built under "<name>.init-<pid>" and only then published; one left behind by
@@ -130,7 +171,8 @@ void removeStaleInitFiles(const std::string& path) {
         long pid = std::strtol(digits, &end, 10);
         if (end == digits || pid <= 0) continue;
         bool ownOrDead = pid == ::getpid() || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
-        if (ownOrDead) ::unlink((folder + "/" + name).c_str());
+        const std::string full = folder + "/" + name;
+        if (ownOrDead && isRegular(full)) ::unlink(full.c_str());
     }
     ::closedir(dir);
 }
@@ -161,12 +203,14 @@ std::string fileUri(const std::string& p) {
     return uri + "?immutable=1";
 }
 
-// Steps a statement to its end. A pragma that changes the file (journal_mode=WAL) hands out its
-// row first and commits after it, so its error only shows here.
+// Steps a statement to its end and readies it for the next use. A pragma that changes the file
+// (journal_mode=WAL) hands out its row first and commits after it, so its error only shows here.
 int finish(sqlite3_stmt* stmt) {
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
@@ -232,101 +276,345 @@ bool isReadFailure(const std::string& problem) {
     return (code & 0xff) != SQLITE_CORRUPT;
 }
 
+// One row of prefs as the game stores it, or nothing (with `why`) when it is not one.
+std::optional<std::pair<std::string, std::int32_t>> rowOf(sqlite3_stmt* stmt, std::string& why) {
+    if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) {
+        why = "a key that is not text";
+        return std::nullopt;
+    }
+    const char* k = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    std::string key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+    const std::int64_t v = sqlite3_column_int64(stmt, 1);
+    if (sqlite3_column_type(stmt, 1) != SQLITE_INTEGER || v < std::numeric_limits<std::int32_t>::min() ||
+        v > std::numeric_limits<std::int32_t>::max()) {
+        why = "the value of \"" + key + "\" is not a 32-bit integer";
+        return std::nullopt;
+    }
+    return std::make_pair(std::move(key), static_cast<std::int32_t>(v));
+}
+
+template <class Map>
+std::optional<std::int32_t> lookup(const Map& m, std::string_view key) {
+    auto it = m.find(key);
+    return it == m.end() ? std::nullopt : std::optional<std::int32_t>(it->second);
+}
+
+void bindKey(sqlite3_stmt* stmt, std::string_view key) {
+    sqlite3_bind_text(stmt, 1, key.data() ? key.data() : "", static_cast<int>(key.size()), SQLITE_STATIC);
+}
+
 }  // namespace
 
 SqliteStore::SqliteStore(std::string path, SqliteStoreOptions options)
-    : path_(std::move(path)), options_(std::move(options)) {
-    open();
+    : path_(std::move(path)), file_(path_), options_(std::move(options)) {
+    if (options_.readOnly) openForLooking();
+    else open();
 }
 
-SqliteStore::~SqliteStore() { closeDb(); }
+SqliteStore::~SqliteStore() {
+    closing_ = true;
+    if (db_ && !saving()) flush(kCloseWaitMs);
+    closeDb();
+}
 
+std::uint64_t SqliteStore::checkpoints() const { return checkpointer_ ? checkpointer_->runs() : 0; }
+
+// Reading may take in what another copy of the game saved; a store is never itself const.
 std::int32_t SqliteStore::getInt(std::string_view key, std::int32_t fallback) const {
+    const_cast<SqliteStore*>(this)->refresh();
     auto it = values_.find(key);
     return it == values_.end() ? fallback : it->second;
 }
 
-bool SqliteStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
-
-// Memory first, so the game sees the value even when the disk refuses it.
-void SqliteStore::setInt(std::string_view key, std::int32_t value) {
-    if (auto it = values_.find(key); it != values_.end()) {
-        it->second = value;
-    } else {
-        values_.emplace(std::string(key), value);
-    }
-    if (!db_) return;
-    sqlite3_bind_text(upsert_, 1, key.data() ? key.data() : "", static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int(upsert_, 2, value);
-    execute(upsert_);
+bool SqliteStore::hasKey(std::string_view key) const {
+    const_cast<SqliteStore*>(this)->refresh();
+    return values_.find(key) != values_.end();
 }
 
-void SqliteStore::deleteKey(std::string_view key) {
-    if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
-    if (!db_) return;
-    sqlite3_bind_text(remove_, 1, key.data() ? key.data() : "", static_cast<int>(key.size()), SQLITE_STATIC);
-    execute(remove_);
-}
+void SqliteStore::setInt(std::string_view key, std::int32_t value) { change(key, value); }
+
+void SqliteStore::deleteKey(std::string_view key) { change(key, std::nullopt); }
 
 void SqliteStore::deleteAll() {
     values_.clear();
     if (!db_) return;
-    execute(removeAll_);
+    unsaved_.clear();
+    unsavedClear_ = true;
+    tryToSave();
 }
 
-// One statement outside any explicit transaction is its own transaction, committed (and so
-// safe from a process kill) when sqlite3_step returns SQLITE_DONE.
-void SqliteStore::execute(sqlite3_stmt* stmt) {
-    int rc = sqlite3_step(stmt);
-    std::string reason;
-    if (rc != SQLITE_DONE) reason = sqliteReason(db_, rc);
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    if (rc != SQLITE_DONE) stopSaving(reason);
+// Memory first, so the game sees the change even when the disk refuses it.
+void SqliteStore::change(std::string_view key, Value mine) {
+    auto it = values_.find(key);
+    const Value before = it == values_.end() ? Value{} : Value{it->second};
+    if (mine) {
+        if (it != values_.end()) it->second = *mine;
+        else values_.emplace(std::string(key), *mine);
+    } else if (it != values_.end()) {
+        values_.erase(it);
+    }
+    if (!db_) return;
+    if (auto u = unsaved_.find(key); u != unsaved_.end()) u->second.mine = mine;
+    else unsaved_.emplace(std::string(key), Unsaved{mine, before});
+    tryToSave();
+}
+
+// While another process holds the lock every change tries at once, without waiting (a try
+// costs microseconds); after any other failure, not before the retry time.
+void SqliteStore::tryToSave() {
+    if (lockedSinceNs_ != 0) {
+        flush(0);
+    } else if (monotonicNs() >= retryAtNs_) {
+        flush(options_.writeWaitMs);
+    }
+}
+
+void SqliteStore::refresh() {
+    if (!db_) return;
+    const std::int64_t now = monotonicNs();
+    if (!saving()) {
+        if (now >= retryAtNs_) flush(0);
+        return;
+    }
+    if (now - lastLookNs_ < kLookEveryNs) return;
+    lastLookNs_ = now;
+    busyBudgetNs_ = 0;
+    if (finish(beginRead_) != SQLITE_OK) return;  // a lock on the log itself: look next time
+    Values file;
+    std::int64_t version = 0;
+    const int rc = readFile(file, version);
+    finish(rc == SQLITE_OK ? commit_ : rollback_);
+    if (rc != SQLITE_OK || version == fileVersion_) return;
+    fileVersion_ = version;
+    fileValues_ = file;
+    values_ = std::move(file);  // nothing is unsaved here
+}
+
+// The file's rows as of this transaction; from memory when no other process committed since
+// this copy last looked (data_version counts only other connections' commits).
+int SqliteStore::readFile(Values& file, std::int64_t& version) {
+    int rc = sqlite3_step(dataVersion_);
+    if (rc != SQLITE_ROW) {
+        sqlite3_reset(dataVersion_);
+        return rc == SQLITE_DONE ? SQLITE_ERROR : rc;
+    }
+    version = sqlite3_column_int64(dataVersion_, 0);
+    sqlite3_reset(dataVersion_);
+    if (version == fileVersion_) {
+        file = fileValues_;
+        return SQLITE_OK;
+    }
+    file.clear();
+    while ((rc = sqlite3_step(selectAll_)) == SQLITE_ROW) {
+        // A row another program wrote that the game could not have written is passed over: the
+        // file is in use, and this is not the moment to judge it (the next open does).
+        std::string why;
+        if (auto row = rowOf(selectAll_, why)) file.insert(std::move(*row));
+    }
+    sqlite3_reset(selectAll_);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+SqliteStore::Value SqliteStore::settle(std::string_view key, const Unsaved& u, const Value& theirs) const {
+    if (u.mine && theirs && options_.keepsHigher && options_.keepsHigher(key)) return std::max(*u.mine, *theirs);
+    return theirs;
+}
+
+// One immediate transaction: the file's current rows, every unsaved change settled against
+// them, commit. On success memory is the file.
+bool SqliteStore::flush(int waitMs) {
+    if (!db_) return false;
+    if (saving()) return true;
+    busyBudgetNs_ = std::int64_t(waitMs) * kMs;
+    int rc = finish(begin_);
+    if (rc != SQLITE_OK) {
+        keepForLater(rc, sqliteReason(db_, rc));
+        return false;
+    }
+    Values file;
+    std::int64_t version = 0;
+    rc = readFile(file, version);
+    Values next = unsavedClear_ ? Values{} : file;
+    bool wrote = unsavedClear_;
+    if (rc == SQLITE_OK && unsavedClear_) rc = finish(removeAll_);
+    for (const auto& [key, u] : unsaved_) {
+        if (rc != SQLITE_OK) break;
+        const Value theirs = lookup(file, key);
+        const Value result = unsavedClear_ || theirs == u.seen ? u.mine : settle(key, u, theirs);
+        if (result == lookup(next, key)) continue;  // the file holds it already
+        wrote = true;
+        if (result) {
+            bindKey(upsert_, key);
+            sqlite3_bind_int(upsert_, 2, *result);
+            rc = finish(upsert_);
+            next[key] = *result;
+        } else {
+            bindKey(remove_, key);
+            rc = finish(remove_);
+            next.erase(key);
+        }
+    }
+    if (rc == SQLITE_OK) rc = finish(commit_);
+    if (rc != SQLITE_OK) {
+        std::string reason = sqliteReason(db_, rc);
+        if (!sqlite3_get_autocommit(db_)) finish(rollback_);
+        keepForLater(rc, std::move(reason));
+        return false;
+    }
+    fileVersion_ = version;
+    fileValues_ = next;
+    values_ = std::move(next);
+    unsaved_.clear();
+    unsavedClear_ = false;
+    lockedSinceNs_ = 0;
+    retryAtNs_ = 0;
+    lastLookNs_ = monotonicNs();
+    // Said again only once a write went through: changes that came back to what the file holds
+    // prove nothing about the disk.
+    if (toldNotSaving_ && wrote) {
+        toldNotSaving_ = false;
+        notify({StoreNotice::Kind::SavingAgain, "Progress is being saved again in " + quotedPath(path_) + ".", path_,
+                "", ""});
+    }
+    return true;
+}
+
+void SqliteStore::keepForLater(int rc, std::string reason) {
+    const std::int64_t now = monotonicNs();
+    if (isLock(rc)) {
+        if (lockedSinceNs_ == 0) lockedSinceNs_ = now;
+        retryAtNs_ = now + kLockRetryNs;
+        if (toldNotSaving_ || now - lockedSinceNs_ < std::int64_t(options_.lockNoticeMs) * kMs) return;
+        toldNotSaving_ = true;
+        notify({StoreNotice::Kind::NotSaving,
+                "Progress is not being saved for now: " + quotedPath(path_) +
+                    " is locked by another program. The game goes on and keeps every change; they are saved "
+                    "as soon as the file is free.",
+                path_, "", "locked by another program"});
+        return;
+    }
+    lockedSinceNs_ = 0;
+    retryAtNs_ = now + std::int64_t(options_.retryMs) * kMs;
+    if (toldNotSaving_) return;
+    toldNotSaving_ = true;
+    notify({StoreNotice::Kind::NotSaving,
+            "Progress is not being saved: " + quotedPath(path_) + " cannot be written (" + reason +
+                "). The game goes on and keeps every change; they are saved as soon as the file can be "
+                "written again, but lost if the game is closed before.",
+            path_, "", std::move(reason)});
+}
+
+int SqliteStore::onBusy(void* self, int count) {
+    auto* s = static_cast<SqliteStore*>(self);
+    const std::int64_t now = monotonicNs();
+    if (count == 0) s->busySince_ = now;
+    const std::int64_t left = s->busyBudgetNs_ - (now - s->busySince_);
+    if (left <= 0) return 0;
+    // Short naps: another copy of the game holds the lock for microseconds.
+    const std::int64_t nap = std::min<std::int64_t>(left, 200000);
+    timespec t{0, static_cast<long>(nap)};
+    ::nanosleep(&t, nullptr);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening
+
+bool SqliteStore::sideFilesAreFiles() {
+    for (const char* s : kSideSuffixes) {
+        const FoundFile side = storefile::inspect(file_ + s);
+        if (side.kind == FoundFile::Kind::Other) {
+            refuse(file_ + s, side.what);
+            return false;
+        }
+    }
+    return true;
 }
 
 void SqliteStore::open() {
-    removeStaleInitFiles(path_);
+    found_ = storefile::inspect(path_);
+    file_ = found_.path;
+    fileFound_ = found_.kind == FoundFile::Kind::Regular;
+    if (found_.kind == FoundFile::Kind::Error) {
+        stopSaving(found_.what);
+        return;
+    }
+    if (found_.kind == FoundFile::Kind::Other) {
+        refuse(path_, found_.what);
+        return;
+    }
+    if (!sideFilesAreFiles()) return;
+    removeStaleInitFiles(file_);
     // Each pass either ends with a usable file, or clears the way (a file moved aside, a fresh
     // file published) for the next. Another process racing us can cost a pass, never a file.
     for (int pass = 0; pass < 4; ++pass) {
-        struct stat st;
-        if (::stat(path_.c_str(), &st) != 0) {
-            if (errno != ENOENT) {
-                stopSaving(errnoText(errno));
-                return;
-            }
+        found_ = storefile::inspect(file_);
+        if (found_.kind == FoundFile::Kind::Other || (found_.kind != FoundFile::Kind::Error && found_.path != file_)) {
+            refuse(file_, found_.kind == FoundFile::Kind::Other ? found_.what : "a link that appeared meanwhile");
+            return;
+        }
+        if (found_.kind == FoundFile::Kind::Error) {
+            stopSaving(found_.what);
+            return;
+        }
+        if (found_.kind == FoundFile::Kind::Missing) {
             Outcome made = createFresh();
+            if (made.verdict == Verdict::NotAFile) return;
             if (made.verdict != Verdict::Ok) {
-                stopSaving(withFolderProblem(path_, made.reason));
+                stopSaving(withFolderProblem(file_, made.reason));
                 return;
             }
             continue;
         }
-        Outcome found = openExisting();
+        struct stat st;
+        if (::stat(file_.c_str(), &st) != 0) continue;
+        Outcome found = openExisting(st.st_size);
         if (found.verdict == Verdict::Ok) return;
         closeDb();
         if (found.verdict == Verdict::Unavailable) {
             if (values_.empty()) loadReadOnly();
-            stopSaving(withFolderProblem(path_, found.reason));
+            stopSaving(withFolderProblem(file_, found.reason));
             return;
         }
-        moveAside(found);
-        if (reportedNotSaving_) return;
+        if (!moveAside(found) && forGood_) return;
     }
     stopSaving("the file keeps changing under us");
 }
 
-SqliteStore::Outcome SqliteStore::openExisting() {
-    struct stat st;
-    if (::stat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) {
-        return {Verdict::Damaged, "the file is empty"};
+void SqliteStore::openForLooking() {
+    found_ = storefile::inspect(path_);
+    file_ = found_.path;
+    fileFound_ = found_.kind == FoundFile::Kind::Regular;
+    switch (found_.kind) {
+        case FoundFile::Kind::Missing: return;  // nothing stored: nothing to say
+        case FoundFile::Kind::Error: unreadable(found_.what); return;
+        case FoundFile::Kind::Other: unreadable("it is " + found_.what + ", not a regular file"); return;
+        case FoundFile::Kind::Regular: break;
     }
+    for (const char* s : kSideSuffixes) {
+        const FoundFile side = storefile::inspect(file_ + s);
+        if (side.kind == FoundFile::Kind::Other) {
+            unreadable(quotedPath(file_ + s) + " is " + side.what + ", not a regular file");
+            return;
+        }
+    }
+    struct stat st;
+    if (::stat(file_.c_str(), &st) == 0 && st.st_size == 0) {
+        unreadable("the file is empty");
+        return;
+    }
+    const Outcome loaded = loadReadOnly();
+    if (loaded.verdict != Verdict::Ok) unreadable(loaded.reason);
+}
+
+SqliteStore::Outcome SqliteStore::openExisting(std::int64_t size) {
+    if (size == 0) return {Verdict::Damaged, "the file is empty"};
     const char* vfs = options_.vfs.empty() ? nullptr : options_.vfs.c_str();
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, vfs);
+    int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE, vfs);
     if (rc != SQLITE_OK) return {Verdict::Unavailable, sqliteReason(db_, rc)};
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
+    busyBudgetNs_ = std::int64_t(options_.openWaitMs) * kMs;
+    sqlite3_busy_handler(db_, &SqliteStore::onBusy, this);
     // Until the file is known to be ours, closing must not checkpoint a WAL into it.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     Outcome loaded = validateAndLoad(db_);
@@ -347,7 +635,7 @@ SqliteStore::Outcome SqliteStore::validateAndLoad(sqlite3* db) {
     std::int64_t pageSize = 0;
     if (int rc = queryInt(db, "PRAGMA page_size", pageSize); rc != SQLITE_OK) return failed(rc);
     struct stat st;
-    if (::stat(path_.c_str(), &st) == 0 && st.st_size < pageSize) {
+    if (::stat(file_.c_str(), &st) == 0 && st.st_size < pageSize) {
         return {Verdict::Damaged, "the file is cut short at " + std::to_string(st.st_size) + " bytes"};
     }
     if (appId != kApplicationId) {
@@ -372,25 +660,39 @@ SqliteStore::Outcome SqliteStore::validateAndLoad(sqlite3* db) {
         return {Verdict::Damaged, problems.front()};
     }
 
+    // The table must be the one the game makes: a text key that is unique, and a value. A table
+    // of another shape would be half-used (read, then refused at the first write).
+    std::string type, shape;
+    if (int rc = queryText(db, "SELECT coalesce((SELECT type FROM sqlite_schema WHERE name = 'prefs'), '')", type);
+        rc != SQLITE_OK) {
+        return failed(rc);
+    }
+    if (type.empty()) return {Verdict::Damaged, "there is no prefs table"};
+    if (int rc = queryText(db,
+                           "SELECT coalesce(group_concat(name || ':' || pk, ','), '') FROM "
+                           "(SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid)",
+                           shape);
+        rc != SQLITE_OK) {
+        return failed(rc);
+    }
+    if (type != "table" || shape != kPrefsShape) {
+        return {Verdict::Damaged, "the prefs " + type + " has another shape (" + (shape.empty() ? "no columns" : shape) +
+                                      ", not " + kPrefsShape + ")"};
+    }
+
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &stmt, nullptr);
     if (rc != SQLITE_OK) return failed(rc);
-    std::map<std::string, std::int32_t, std::less<>> loaded;
+    Values loaded;
     Outcome result;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) {
-            result = {Verdict::Damaged, "a key that is not text"};
+        std::string why;
+        auto row = rowOf(stmt, why);
+        if (!row) {
+            result = {Verdict::Damaged, why};
             break;
         }
-        const char* k = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        std::string key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
-        std::int64_t v = sqlite3_column_int64(stmt, 1);
-        if (sqlite3_column_type(stmt, 1) != SQLITE_INTEGER || v < std::numeric_limits<std::int32_t>::min() ||
-            v > std::numeric_limits<std::int32_t>::max()) {
-            result = {Verdict::Damaged, "the value of \"" + key + "\" is not a 32-bit integer"};
-            break;
-        }
-        loaded[std::move(key)] = static_cast<std::int32_t>(v);
+        loaded.insert(std::move(*row));
     }
     if (result.verdict == Verdict::Ok && rc != SQLITE_DONE) result = failed(rc);
     sqlite3_finalize(stmt);
@@ -411,20 +713,26 @@ SqliteStore::Outcome SqliteStore::configure() {
         sqlite3_free(err);
         return {Verdict::Unavailable, reason};
     }
-    // SQLite's own automatic checkpoint drops its errors; this one passes them on, so a disk
-    // that fails while copying the log into the file is noticed like any other write error.
+    // Replaces SQLite's automatic checkpoint, which would run inside the commit: the store's
+    // own thread does it instead.
+    checkpointer_ = std::make_unique<Checkpointer>(file_, options_.vfs);
     sqlite3_wal_hook(
         db_,
-        [](void*, sqlite3* db, const char* name, int frames) -> int {
-            if (frames < kCheckpointFrames) return SQLITE_OK;
-            int rc = sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-            return (rc & 0xff) == SQLITE_BUSY ? SQLITE_OK : rc;
+        [](void* self, sqlite3*, const char*, int frames) -> int {
+            if (frames >= kCheckpointFrames) static_cast<SqliteStore*>(self)->checkpointer_->request(frames);
+            return SQLITE_OK;
         },
-        nullptr);
+        this);
     const struct {
         sqlite3_stmt** stmt;
         const char* sql;
     } statements[] = {
+        {&begin_, "BEGIN IMMEDIATE"},
+        {&beginRead_, "BEGIN"},
+        {&commit_, "COMMIT"},
+        {&rollback_, "ROLLBACK"},
+        {&dataVersion_, "PRAGMA data_version"},
+        {&selectAll_, "SELECT key, value FROM prefs"},
         {&upsert_, "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
         {&remove_, "DELETE FROM prefs WHERE key = ?1"},
         {&removeAll_, "DELETE FROM prefs"},
@@ -434,6 +742,17 @@ SqliteStore::Outcome SqliteStore::configure() {
             return {Verdict::Unavailable, sqliteReason(db_, rc)};
         }
     }
+    // Where this copy starts from, read in one transaction with its data_version.
+    Values file;
+    std::int64_t version = 0;
+    int rc = finish(beginRead_);
+    if (rc == SQLITE_OK) rc = readFile(file, version);
+    finish(rc == SQLITE_OK ? commit_ : rollback_);
+    if (rc != SQLITE_OK) return {Verdict::Unavailable, sqliteReason(db_, rc)};
+    fileVersion_ = version;
+    fileValues_ = file;
+    values_ = std::move(file);
+    lastLookNs_ = monotonicNs();
     return {};
 }
 
@@ -442,10 +761,15 @@ SqliteStore::Outcome SqliteStore::configure() {
 // next start removes. If another process published first, its file wins and ours is dropped.
 SqliteStore::Outcome SqliteStore::createFresh() {
     // A -wal or -journal without its file is the tail of some earlier store: SQLite would replay
-    // it into the new one, so it goes aside first.
+    // it into the new one, so it goes aside first (only a regular file; anything else is refused).
     for (const char* s : {"-wal", "-journal"}) {
-        std::string side = path_ + s;
-        if (!exists(side)) continue;
+        std::string side = file_ + s;
+        const FoundFile f = storefile::inspect(side);
+        if (f.kind == FoundFile::Kind::Missing) continue;
+        if (f.kind == FoundFile::Kind::Other || !isRegular(side)) {
+            refuse(side, f.kind == FoundFile::Kind::Other ? f.what : "a link");
+            return {Verdict::NotAFile, ""};
+        }
         std::string aside = side + ".orphan-" + timestamp();
         if (int err = renameNoReplace(side, aside); err != 0) {
             return {Verdict::Unavailable, "cannot move " + quotedPath(side) + " aside: " + errnoText(err)};
@@ -456,17 +780,18 @@ SqliteStore::Outcome SqliteStore::createFresh() {
                 path_, aside, "leftover " + std::string(s) + " file"});
     }
 
-    const std::string tmp = path_ + ".init-" + std::to_string(::getpid());
+    const std::string tmp = file_ + ".init-" + std::to_string(::getpid());
     removeWithSideFiles(tmp);
     const char* vfs = options_.vfs.empty() ? nullptr : options_.vfs.c_str();
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
+    int rc = sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, vfs);
     std::string reason;
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db, 1);
-        const std::string sql = "PRAGMA synchronous=FULL; BEGIN; " + std::string(kSchemaSql) +
-                                "; PRAGMA application_id=" + std::to_string(kApplicationId) +
-                                "; PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; COMMIT;";
+        std::string sql = "PRAGMA synchronous=FULL; BEGIN; ";
+        for (const auto& step : kSchemaSteps) sql += std::string(step.sql) + "; ";
+        sql += "PRAGMA application_id=" + std::to_string(kApplicationId) +
+               "; PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; COMMIT;";
         rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
         std::string mode;
         if (rc == SQLITE_OK) rc = queryText(db, "PRAGMA journal_mode=WAL", mode);
@@ -489,62 +814,78 @@ SqliteStore::Outcome SqliteStore::createFresh() {
         removeWithSideFiles(tmp);
         return {Verdict::Unavailable, "cannot create a progress file: " + reason};
     }
-    for (const char* s : kSideSuffixes) ::unlink((tmp + s).c_str());
-    int err = renameNoReplace(tmp, path_);
+    for (const char* s : kSideSuffixes) {
+        if (isRegular(tmp + s)) ::unlink((tmp + s).c_str());
+    }
+    int err = renameNoReplace(tmp, file_);
     removeWithSideFiles(tmp);
     if (err != 0 && err != EEXIST) return {Verdict::Unavailable, "cannot create a progress file: " + errnoText(err)};
-    syncFolder(path_);
+    syncFolder(file_);
     return {};
 }
 
 // Nothing here decides the file is damaged; a read-only folder or disk just gets to show what
-// it holds.
-void SqliteStore::loadReadOnly() {
+// it holds, and numblaze-store get/list to look.
+SqliteStore::Outcome SqliteStore::loadReadOnly() {
     const char* vfs = options_.vfs.empty() ? nullptr : options_.vfs.c_str();
-    auto attempt = [&](const std::string& name, int flags) {
+    auto attempt = [&](const std::string& name, int flags) -> Outcome {
         sqlite3* db = nullptr;
-        bool ok = false;
-        if (sqlite3_open_v2(name.c_str(), &db, flags, vfs) == SQLITE_OK) {
-            sqlite3_busy_timeout(db, options_.busyTimeoutMs);
-            ok = validateAndLoad(db).verdict == Verdict::Ok;
+        Outcome out;
+        int rc = sqlite3_open_v2(name.c_str(), &db, flags, vfs);
+        if (rc == SQLITE_OK) {
+            busyBudgetNs_ = std::int64_t(options_.openWaitMs) * kMs;
+            sqlite3_busy_handler(db, &SqliteStore::onBusy, this);
+            out = validateAndLoad(db);
+        } else {
+            out = {Verdict::Unavailable, sqliteReason(db, rc)};
         }
         sqlite3_close(db);
-        return ok;
+        return out;
     };
-    if (attempt(path_, SQLITE_OPEN_READONLY)) return;
+    Outcome first = attempt(file_, SQLITE_OPEN_READONLY);
+    if (first.verdict == Verdict::Ok || first.verdict != Verdict::Unavailable) return first;
     // A WAL store in a folder we cannot write has no -shm; without a pending -wal the main file
     // alone is the whole store.
     struct stat st;
-    bool walPending = ::stat((path_ + "-wal").c_str(), &st) == 0 && st.st_size > 0;
-    if (!walPending) attempt(fileUri(path_), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    bool walPending = ::stat((file_ + "-wal").c_str(), &st) == 0 && st.st_size > 0;
+    if (walPending) return first;
+    Outcome second = attempt(fileUri(file_), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    return second.verdict == Verdict::Ok ? second : first;
 }
 
-void SqliteStore::moveAside(const Outcome& why) {
+// False when the file was left where it is: it changed since it was checked (the caller looks
+// again), or it cannot be moved (then the store is memory only, said once).
+bool SqliteStore::moveAside(const Outcome& why) {
+    if (!storefile::stillSame(found_)) return false;  // never rename what was not checked
     const char* label = why.verdict == Verdict::Foreign ? "foreign" : why.verdict == Verdict::Newer ? "newer" : "damaged";
-    const std::string base = path_ + "." + label + "-" + timestamp();
+    const std::string base = file_ + "." + label + "-" + timestamp();
     std::string aside = base;
     int err = EEXIST;
     for (int n = 2; n < 1000 && err == EEXIST; ++n) {
         bool free = !exists(aside);
         for (const char* s : kSideSuffixes) free = free && !exists(aside + s);
-        err = free ? renameNoReplace(path_, aside) : EEXIST;
+        err = free ? renameNoReplace(file_, aside) : EEXIST;
         if (err == EEXIST) aside = base + "-" + std::to_string(n);
     }
     if (err != 0) {
         // Left where it is, untouched: the game plays from memory rather than replace it.
         stopSaving("it cannot be used (" + why.reason + ") and cannot be moved aside: " +
-                   withFolderProblem(path_, errnoText(err)));
-        return;
+                   withFolderProblem(file_, errnoText(err)));
+        return false;
     }
     // The side files belong to the old bytes; left here they would be replayed into the new store.
     for (const char* s : kSideSuffixes) {
-        if (!exists(path_ + s)) continue;
-        if (int e = renameNoReplace(path_ + s, aside + s); e != 0) {
-            stopSaving("cannot move " + quotedPath(path_ + s) + " aside: " + errnoText(e));
-            return;
+        if (!exists(file_ + s)) continue;
+        if (!isRegular(file_ + s)) {
+            refuse(file_ + s, "not a regular file");
+            return false;
+        }
+        if (int e = renameNoReplace(file_ + s, aside + s); e != 0) {
+            stopSaving("cannot move " + quotedPath(file_ + s) + " aside: " + errnoText(e));
+            return false;
         }
     }
-    syncFolder(path_);
+    syncFolder(file_);
     std::string what;
     switch (why.verdict) {
         case Verdict::Foreign:
@@ -560,25 +901,46 @@ void SqliteStore::moveAside(const Outcome& why) {
     notify({StoreNotice::Kind::MovedAside,
             what + " (" + why.reason + "). It was moved to " + quotedPath(aside) + " and a fresh progress file was started.",
             path_, aside, why.reason});
+    return true;
 }
 
-void SqliteStore::stopSaving(std::string reason) {
+// Something at the path that is not a regular file: left exactly as it is, never opened.
+void SqliteStore::refuse(const std::string& who, const std::string& what) {
+    std::string name = quotedPath(path_);
+    if (who != path_) name += std::string(" (") + (who == file_ ? "a link to " : "its side file ") + quotedPath(who) + ")";
+    stopSaving(what + ", not a regular file", name + " is " + what + ", not a regular file, so the game leaves it alone");
+}
+
+void SqliteStore::unreadable(const std::string& reason) {
+    notify({StoreNotice::Kind::Unreadable,
+            "The progress in " + quotedPath(path_) + " cannot be read (" + reason + "); it was left as it is.", path_,
+            "", reason});
+}
+
+void SqliteStore::stopSaving(std::string reason, const std::string& sentence) {
     closeDb();
-    if (reportedNotSaving_) return;
-    reportedNotSaving_ = true;
+    forGood_ = true;
+    unsaved_.clear();
+    unsavedClear_ = false;
+    if (toldNotSaving_) return;
+    toldNotSaving_ = true;
     notify({StoreNotice::Kind::NotSaving,
-            "Progress is not being saved: " + quotedPath(path_) + " cannot be written (" + reason +
-                "). The game goes on, but progress from now on lasts only until it is closed.",
+            "Progress is not being saved: " +
+                (sentence.empty() ? quotedPath(path_) + " cannot be written (" + reason + ")" : sentence) +
+                ". The game goes on, but progress from now on lasts only until it is closed.",
             path_, "", std::move(reason)});
 }
 
 void SqliteStore::notify(StoreNotice notice) {
+    if (closing_) return;
     notices_.push_back(std::move(notice));
     if (options_.onNotice) options_.onNotice(notices_.back());
 }
 
 void SqliteStore::closeDb() {
-    for (sqlite3_stmt** s : {&upsert_, &remove_, &removeAll_}) {
+    checkpointer_.reset();  // waits for a checkpoint under way, before its file is let go
+    for (sqlite3_stmt** s :
+         {&begin_, &beginRead_, &commit_, &rollback_, &dataVersion_, &selectAll_, &upsert_, &remove_, &removeAll_}) {
         sqlite3_finalize(*s);
         *s = nullptr;
     }

@@ -1,5 +1,6 @@
 #include "app/desktop/store_opening.h"
 
+#include "game/state/modes.h"
 #include "store/memory_store.h"
 #include "store/paths.h"
 #include "store/sqlite_store.h"
@@ -18,6 +19,8 @@ std::unique_ptr<PrefStore> openProgressStore(const Settings& settings, const Sto
     }
     SqliteStoreOptions o;
     o.onNotice = [tell](const StoreNotice& n) { tell(n.text); };
+    // Another copy of the game on the same file never lowers a best this one showed.
+    o.keepsHigher = isBestKey;
     return std::make_unique<SqliteStore>(path, std::move(o));
 }
 

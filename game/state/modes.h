@@ -288,6 +288,14 @@ consteval ModeTimer timerNamed(std::string_view className) {
     return unknown::noModeHasThisTimerClass();
 }
 
+// A key that holds a mode's best score. Where two copies of the game share progress, the
+// higher of two such values wins (the stores' `keepsHigher`).
+constexpr bool isBestKey(std::string_view key) {
+    for (const auto& m : kPlayModes)
+        if (m.bestKey == key) return true;
+    return false;
+}
+
 // The tier a score falls in; a score below 0 is in the two-dice tier.
 constexpr Tier tierFor(const PlayMode& m, std::int32_t score) {
     if (score <= m.tierBounds[0]) return Tier::TwoDice;

@@ -1,19 +1,22 @@
 // Disk faults under the real store: through a VFS that fails the Nth open, read, write or sync,
 // once or from then on, with N rising until a whole run goes by without a fault. Each run opens
 // the store (a fresh file, or one holding progress), plays a game's worth of writes, and closes;
-// a third kind arms the fault only after a thousand writes, so it also meets the WAL checkpoint.
-// The store must never crash, must say once that progress is not being saved and then serve
-// from memory, must never take an I/O error for damage, and the file must still hold the last
-// committed state (or the one being written when the fault hit).
+// a third kind arms the fault only after a thousand writes, so it also meets the WAL checkpoint
+// (which runs on the store's own thread). The store must never crash, must say once that
+// progress is not being saved and serve from memory meanwhile, must say once that it is saved
+// again when a later write goes through, must never take an I/O error for damage, and the file
+// must still hold the last committed state (or one being written when the fault hit).
 //
 // Environment:
 //   NB_FAULT_STEPS  writes played after the fault is armed in each run (default 40; more steps
 //                   mean more runs, each longer: 200 takes some minutes; run the binary directly)
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "store/sqlite_store.h"
 #include "tests/store/crash_play.h"
@@ -77,28 +80,33 @@ long runWithFault(const FaultCase& c, long nth) {
     SCOPED_TRACE("fault at call " + std::to_string(nth));
     nbtest::TempDir dir;
     const std::string path = dir.file("progress.sqlite3");
-    PlayValues committed;  // what the file must hold
+    PlayValues committed;  // the last state known to be in the file
     if (c.start == Start::SavedFile) {
         SqliteStore seed(path);
         for (const auto& [k, v] : kSaved) seed.setInt(k, v);
         committed = kSaved;
     }
-    PlayValues inFlight = committed;  // what it may hold instead: the write that failed
+    // What the file may hold at the end: the last committed state, or one that a failed write
+    // was carrying (a commit can fail after its bytes reached the log), or everything when a
+    // later try went through.
+    std::vector<PlayValues> mayHold = {committed};
 
     auto& vfs = FaultVfs::instance();
     vfs.disarm();
     if (c.start != Start::MidGame) vfs.arm(c.op, nth, c.forever);
-    long beforeClose = 0;
+    long faultsHere = 0;  // on the game's thread, before the store closed
     {
         nb::SqliteStoreOptions options;
         options.vfs = FaultVfs::kName;
-        int heard = 0;
-        options.onNotice = [&](const StoreNotice&) { ++heard; };
+        options.retryMs = 0;  // a failed write is tried again with the next one
+        std::vector<StoreNotice> heard;
+        options.onNotice = [&](const StoreNotice& n) { heard.push_back(n); };
         SqliteStore store(path, options);
         if (c.start == Start::MidGame) {
             for (long i = 0; i < kWarmUp; ++i) nbtest::applyStep(store, nbtest::nextStep(store.values()));
             EXPECT_TRUE(store.saving());
-            committed = inFlight = store.values();
+            committed = store.values();
+            mayHold = {committed};
             vfs.arm(c.op, nth, c.forever);
         }
 
@@ -110,30 +118,40 @@ long runWithFault(const FaultCase& c, long nth) {
             EXPECT_TRUE(model == committed || model.empty()) << nbtest::describe(model);
         }
         for (long i = 0; i < steps(); ++i) {
-            const bool wasSaving = store.saving();
             const auto step = nbtest::nextStep(model);
             nbtest::applyStep(store, step);
             nbtest::applyStep(model, step);
             if (store.saving()) {
-                committed = inFlight = model;
-            } else if (wasSaving) {
-                inFlight = model;
+                mayHold = {model};
+            } else if (store.hasFile()) {
+                mayHold.push_back(model);  // it tried, and failed
             }
             EXPECT_EQ(store.values(), model) << "the game is served from memory";
             if (store.values() != model) break;
         }
-        beforeClose = vfs.injected();
-        for (const auto& n : store.notices()) {
-            EXPECT_EQ(n.kind, StoreNotice::Kind::NotSaving) << "an I/O error is not damage: " << n.text;
+        faultsHere = vfs.injectedHere();
+        if (store.hasFile()) mayHold.push_back(model);  // the last try, at close
+
+        // Said once each way: not saving, then saving again, never an I/O error taken for damage.
+        for (std::size_t i = 0; i < store.notices().size(); ++i) {
+            const StoreNotice& n = store.notices()[i];
+            EXPECT_EQ(n.kind, i % 2 == 0 ? StoreNotice::Kind::NotSaving : StoreNotice::Kind::SavingAgain)
+                << "notice " << i << ": " << n.text;
             EXPECT_NE(n.text.find("\"" + path + "\""), std::string::npos) << n.text;
         }
-        EXPECT_EQ(heard, static_cast<int>(store.notices().size()));
-        if (beforeClose > 0) {
-            EXPECT_FALSE(store.saving()) << "a fault went unnoticed";
-            EXPECT_EQ(store.notices().size(), 1u) << "told exactly once";
+        EXPECT_EQ(heard.size(), store.notices().size());
+        if (faultsHere > 0) {
+            EXPECT_FALSE(store.notices().empty()) << "a fault went unnoticed";
+            if (c.forever) {
+                EXPECT_EQ(store.notices().size(), 1u) << "told exactly once, and never that it saves again";
+            } else {
+                EXPECT_LE(store.notices().size(), 2u) << "one fault, told once each way";
+            }
         } else {
+            // No fault, or only in a checkpoint on the store's own thread: every commit is in the
+            // log, and the next checkpoint copies it. Nothing for the player to hear.
             EXPECT_TRUE(store.saving());
-            EXPECT_TRUE(store.notices().empty());
+            EXPECT_TRUE(store.notices().empty()) << store.notices()[0].text;
         }
     }  // closing may meet the fault too
     const long injected = vfs.injected();
@@ -142,9 +160,9 @@ long runWithFault(const FaultCase& c, long nth) {
     SqliteStore reopened(path);
     EXPECT_TRUE(reopened.notices().empty()) << reopened.notices()[0].text;
     EXPECT_TRUE(reopened.saving());
-    EXPECT_TRUE(reopened.values() == committed || reopened.values() == inFlight)
-        << "on disk " << nbtest::describe(reopened.values()) << "\n  committed " << nbtest::describe(committed)
-        << "\n  in flight " << nbtest::describe(inFlight);
+    const bool expected = std::find(mayHold.begin(), mayHold.end(), reopened.values()) != mayHold.end();
+    EXPECT_TRUE(expected) << "on disk " << nbtest::describe(reopened.values()) << "\n  committed "
+                          << nbtest::describe(committed) << " (or one of " << mayHold.size() - 1 << " later states)";
     nbtest::RawDb raw(path, SQLITE_OPEN_READONLY);
     EXPECT_EQ(raw.text("PRAGMA quick_check"), "ok");
     return injected;

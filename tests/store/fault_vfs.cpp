@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <cstring>
 
 namespace nbtest {
 namespace {
@@ -10,6 +9,7 @@ namespace {
 struct FaultFile {
     sqlite3_file base;
     sqlite3_file* real;  // lives right after this struct
+    bool databaseFile;
 };
 
 sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<FaultFile*>(f)->real; }
@@ -19,12 +19,15 @@ int fRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
     if (int rc = FaultVfs::instance().check(FaultOp::Read)) return rc;
     return real(f)->pMethods->xRead(real(f), buf, n, off);
 }
+bool databaseFile(sqlite3_file* f) { return reinterpret_cast<FaultFile*>(f)->databaseFile; }
 int fWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
+    FaultVfs::instance().seen(FaultOp::Write, databaseFile(f));
     if (int rc = FaultVfs::instance().check(FaultOp::Write)) return rc;
     return real(f)->pMethods->xWrite(real(f), buf, n, off);
 }
 int fTruncate(sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); }
 int fSync(sqlite3_file* f, int flags) {
+    FaultVfs::instance().seen(FaultOp::Sync, databaseFile(f));
     if (int rc = FaultVfs::instance().check(FaultOp::Sync)) return rc;
     return real(f)->pMethods->xSync(real(f), flags);
 }
@@ -64,6 +67,7 @@ int vOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
     auto* ff = reinterpret_cast<FaultFile*>(f);
     ff->base.pMethods = nullptr;
     ff->real = reinterpret_cast<sqlite3_file*>(ff + 1);
+    ff->databaseFile = (flags & SQLITE_OPEN_MAIN_DB) != 0;
     if (int rc = FaultVfs::instance().check(FaultOp::Open)) return rc;
     int rc = base()->xOpen(base(), name, ff->real, flags, outFlags);
     if (ff->real->pMethods) ff->base.pMethods = &kMethods;
@@ -142,13 +146,16 @@ FaultVfs& FaultVfs::instance() {
 }
 
 void FaultVfs::arm(FaultOp op, long nth, bool forever, int code) {
-    armed_ = true;
+    armed_ = false;
     op_ = op;
     nth_ = nth;
     forever_ = forever;
     code_ = code ? code : defaultCode(op);
-    std::memset(calls_, 0, sizeof calls_);
+    for (auto& c : calls_) c = 0;
     injected_ = 0;
+    injectedHere_ = 0;
+    armedBy_ = std::this_thread::get_id();
+    armed_ = true;
 }
 
 void FaultVfs::disarm() { armed_ = false; }
@@ -160,6 +167,7 @@ int FaultVfs::check(FaultOp op) {
     if (!armed_ || op != op_) return 0;
     if (n == nth_ || (forever_ && n > nth_)) {
         ++injected_;
+        if (std::this_thread::get_id() == armedBy_.load()) ++injectedHere_;
         return code_;
     }
     return 0;

@@ -1,7 +1,12 @@
 #pragma once
 // A SQLite VFS over the default one that fails chosen calls: the Nth open, read, write or sync
 // after arming, either once or from then on. Stores opened with vfs = FaultVfs::kName go
-// through it.
+// through it. Calls may come from several threads (the store checkpoints on one of its own);
+// they are counted together, and each injected fault notes whether it hit the thread that armed.
+#include <atomic>
+#include <functional>
+#include <thread>
+
 namespace nbtest {
 
 enum class FaultOp { Open, Read, Write, Sync };
@@ -19,20 +24,33 @@ public:
     void disarm();
 
     long calls(FaultOp op) const;
-    long injected() const { return injected_; }
+    long injected() const { return injected_.load(); }
+    // Of those, the ones that hit the thread that called arm().
+    long injectedHere() const { return injectedHere_.load(); }
+
+    // Called on every write and sync, from whichever thread makes it, with whether it goes to a
+    // database file itself (in WAL mode only a checkpoint writes there) or to a log or journal.
+    // Set it while no store is open; it must be safe to call from any thread.
+    using Watch = std::function<void(FaultOp op, bool databaseFile)>;
+    void watch(Watch w) { watch_ = std::move(w); }
 
     // Used by the VFS callbacks.
     int check(FaultOp op);
+    void seen(FaultOp op, bool databaseFile) {
+        if (watch_) watch_(op, databaseFile);
+    }
 
 private:
     FaultVfs() = default;
-    bool armed_ = false;
-    FaultOp op_ = FaultOp::Write;
-    long nth_ = 0;
-    bool forever_ = false;
-    int code_ = 0;
-    long calls_[4] = {};
-    long injected_ = 0;
+    std::atomic<bool> armed_{false};
+    std::atomic<FaultOp> op_{FaultOp::Write};
+    std::atomic<long> nth_{0};
+    std::atomic<bool> forever_{false};
+    std::atomic<int> code_{0};
+    std::atomic<long> calls_[4] = {};
+    std::atomic<long> injected_{0}, injectedHere_{0};
+    std::atomic<std::thread::id> armedBy_{};
+    Watch watch_;
 };
 
 }  // namespace nbtest

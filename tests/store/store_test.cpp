@@ -41,6 +41,12 @@ using Values = std::map<std::string, std::int32_t, std::less<>>;
 
 std::string inQuotes(const std::string& p) { return "\"" + p + "\""; }
 
+// A healthy store holding `values`, closed.
+void makeStoreWith(const std::string& path, const Values& values) {
+    SqliteStore store(path);
+    for (const auto& [k, v] : values) store.setInt(k, v);
+}
+
 // ---------------------------------------------------------------------------------------------
 // What every store does, the memory one and the file one alike.
 
@@ -163,22 +169,101 @@ TEST(SqliteStore, ReopenFindsEveryChange) {
     EXPECT_EQ(raw.text("PRAGMA journal_mode"), "wal");
 }
 
-TEST(SqliteStore, WaitsForAnotherWriterInsteadOfFailing) {
+// The lock is held by this very thread, so a write that waited for it would never come back:
+// the write must return at once with the change kept, and land by itself once the lock is gone.
+TEST(SqliteStore, ALockedFileKeepsTheWriteAndSavesItWhenFree) {
+    TempDir dir;
+    const std::string path = dir.file("progress.sqlite3");
+    std::vector<StoreNotice> seen;
+    nb::SqliteStoreOptions options;
+    options.onNotice = [&](const StoreNotice& n) { seen.push_back(n); };
+    options.lockNoticeMs = 0;  // tell the player at the first lock met
+    SqliteStore store(path, options);
+    RawDb other(path);
+    other.exec("BEGIN IMMEDIATE; INSERT INTO prefs VALUES('Counter', 2)");
+    store.setInt("Score", 5);
+    store.setInt("Score", 6);
+    store.setInt("highscore", 6);
+    EXPECT_FALSE(store.saving());
+    EXPECT_EQ(store.getInt("Score"), 6) << "kept in memory meanwhile";
+    ASSERT_EQ(seen.size(), 1u) << "told once, not once per write";
+    EXPECT_EQ(seen[0].kind, StoreNotice::Kind::NotSaving);
+    EXPECT_NE(seen[0].text.find(inQuotes(path)), std::string::npos) << seen[0].text;
+    EXPECT_NE(seen[0].text.find("locked"), std::string::npos) << seen[0].text;
+
+    other.exec("COMMIT");
+    // The next look at the store (a read, as the game does every step) tries again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_EQ(store.getInt("Counter"), 2) << "and what the other program wrote comes in";
+    EXPECT_TRUE(store.saving());
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].kind, StoreNotice::Kind::SavingAgain);
+    EXPECT_NE(seen[1].text.find(inQuotes(path)), std::string::npos) << seen[1].text;
+    EXPECT_EQ(other.text("SELECT value FROM prefs WHERE key = 'Score'"), "6");
+    EXPECT_EQ(other.text("SELECT value FROM prefs WHERE key = 'highscore'"), "6");
+    EXPECT_EQ(other.text("SELECT value FROM prefs WHERE key = 'Counter'"), "2");
+}
+
+// A short lock (another copy of the game in the middle of its commit) is no news for the player.
+TEST(SqliteStore, AShortLockIsNotToldAndTheWriteLandsWithTheNext) {
     TempDir dir;
     const std::string path = dir.file("progress.sqlite3");
     SqliteStore store(path);
-    RawDb other(path);
-    other.exec("BEGIN IMMEDIATE; INSERT INTO prefs VALUES('Counter', 2)");
-    std::thread release([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        other.exec("COMMIT");
-    });
-    store.setInt("Score", 5);  // blocks until the other transaction is committed
-    release.join();
+    {
+        RawDb other(path);
+        other.exec("BEGIN IMMEDIATE");
+        store.setInt("Score", 1);
+        EXPECT_FALSE(store.saving());
+        other.exec("ROLLBACK");
+    }
+    store.setInt("Counter", 1);
     EXPECT_TRUE(store.saving());
-    EXPECT_TRUE(store.notices().empty());
-    EXPECT_EQ(other.text("SELECT value FROM prefs WHERE key = 'Score'"), "5");
-    EXPECT_EQ(other.text("SELECT value FROM prefs WHERE key = 'Counter'"), "2");
+    EXPECT_TRUE(store.notices().empty()) << store.notices()[0].text;
+    SqliteStore reopened(path);
+    EXPECT_EQ(reopened.values(), (Values{{"Counter", 1}, {"Score", 1}}));
+}
+
+TEST(SqliteStore, ALockStillHeldAtCloseCostsOnlyWhatWasNeverSaved) {
+    TempDir dir;
+    const std::string path = dir.file("progress.sqlite3");
+    makeStoreWith(path, {{"Score", 1}});
+    {
+        RawDb other(path);  // outlives the store
+        SqliteStore store(path);
+        other.exec("BEGIN IMMEDIATE");
+        store.setInt("Score", 2);
+        // The store closes while the lock is held: its last try gives up, it does not hang.
+    }
+    SqliteStore reopened(path);
+    EXPECT_EQ(reopened.values(), (Values{{"Score", 1}}));
+}
+
+// Any failed write, not just a lock: once the disk takes writes again, everything kept goes in.
+TEST(SqliteStore, AFailingDiskIsTriedAgainAndSavingResumes) {
+    TempDir dir;
+    const std::string path = dir.file("progress.sqlite3");
+    makeStoreWith(path, {{"Levels", 3}});
+    auto& vfs = nbtest::FaultVfs::instance();
+    nb::SqliteStoreOptions options;
+    options.vfs = nbtest::FaultVfs::kName;
+    options.retryMs = 0;
+    {
+        SqliteStore store(path, options);
+        vfs.arm(nbtest::FaultOp::Write, 1, /*forever=*/true, SQLITE_FULL);
+        store.setInt("Score", 1);
+        store.setInt("Score", 2);
+        store.deleteKey("Levels");
+        ASSERT_EQ(store.notices().size(), 1u);
+        EXPECT_EQ(store.notices()[0].kind, StoreNotice::Kind::NotSaving);
+        EXPECT_NE(store.notices()[0].reason.find("full"), std::string::npos) << store.notices()[0].reason;
+        vfs.disarm();
+        store.setInt("Counter", 1);
+        EXPECT_TRUE(store.saving());
+        ASSERT_EQ(store.notices().size(), 2u);
+        EXPECT_EQ(store.notices()[1].kind, StoreNotice::Kind::SavingAgain);
+    }
+    SqliteStore reopened(path);
+    EXPECT_EQ(reopened.values(), (Values{{"Counter", 1}, {"Score", 2}}));
 }
 
 TEST(SqliteStore, RemovesWhatADeadProcessLeftHalfBuilt) {
@@ -335,6 +420,27 @@ const BadFile kBadFiles[] = {
      [](const std::string& p) {
          makeStore(p, 3);
          RawDb(p).exec("PRAGMA ignore_check_constraints = 1; INSERT INTO prefs VALUES('Score', 1.5)");
+     }},
+    // A prefs table of another shape would be half-used: read, then refused at the first write.
+    {"PrefsWithoutUniqueKey", "damaged",
+     [](const std::string& p) {
+         RawDb db(p);
+         db.exec("PRAGMA application_id = " + kOurs + "; PRAGMA user_version = 1;"
+                 "CREATE TABLE prefs(key TEXT, value INTEGER); INSERT INTO prefs VALUES('Score', 5), ('Score', 6)");
+     }},
+    {"PrefsWithAnotherColumn", "damaged",
+     [](const std::string& p) {
+         RawDb db(p);
+         db.exec("PRAGMA application_id = " + kOurs + "; PRAGMA user_version = 1;"
+                 "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER, note TEXT); "
+                 "INSERT INTO prefs VALUES('Score', 5, 'x')");
+     }},
+    {"PrefsAsAView", "damaged",
+     [](const std::string& p) {
+         RawDb db(p);
+         db.exec("PRAGMA application_id = " + kOurs + "; PRAGMA user_version = 1;"
+                 "CREATE TABLE t(key TEXT PRIMARY KEY, value INTEGER); INSERT INTO t VALUES('Score', 5);"
+                 "CREATE VIEW prefs AS SELECT key, value FROM t");
      }},
     {"BlobKey", "damaged",
      [](const std::string& p) {
@@ -645,12 +751,16 @@ TEST(SqliteStore, ProcessesWritingAtOnceLoseNothing) {
             char c;
             while (::read(gate[0], &c, 1) > 0) {
             }
-            SqliteStore store(path);
-            for (int k = 0; k < kKeys; ++k) {
-                store.setInt("p" + std::to_string(p) + "k" + std::to_string(k), k * 10 + p);
-                if (k % 10 == 9) store.deleteKey("p" + std::to_string(p) + "k" + std::to_string(k - 5));
-            }
-            ::_exit(store.saving() && store.notices().empty() ? 0 : 2);
+            bool quiet = false;
+            {
+                SqliteStore store(path);
+                for (int k = 0; k < kKeys; ++k) {
+                    store.setInt("p" + std::to_string(p) + "k" + std::to_string(k), k * 10 + p);
+                    if (k % 10 == 9) store.deleteKey("p" + std::to_string(p) + "k" + std::to_string(k - 5));
+                }
+                quiet = store.notices().empty();
+            }  // a write that met the others' lock a moment too long goes in here at the latest
+            ::_exit(quiet ? 0 : 2);
         }
         pids.push_back(pid);
     }
