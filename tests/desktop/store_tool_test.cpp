@@ -1,0 +1,140 @@
+// numblaze-store from outside: get and list only look (a missing file is not made, a damaged
+// or odd one is not moved, a named pipe does not hold it up), set works beside a running game.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "store/sqlite_store.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int code = -1;
+    std::string out, err;
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class StoreTool : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("nb-store-tool-" + std::to_string(::getpid()) + "-" +
+                                            testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "files");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string path(const char* name) const { return (dir_ / "files" / name).string(); }
+    std::vector<std::string> files() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_ / "files")) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    Outcome run(std::vector<std::string> args) {
+        args.insert(args.begin(), NB_STORE_TOOL);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const std::string out = (dir_ / "stdout").string(), err = (dir_ / "stderr").string();
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        Outcome r;
+        if (posix_spawn(&pid, NB_STORE_TOOL, &fa, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        posix_spawn_file_actions_destroy(&fa);
+        r.out = slurp(out);
+        r.err = slurp(err);
+        return r;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(StoreTool, LookingAtAMissingFileMakesNone) {
+    const std::string store = path("progress.sqlite3");
+    for (const char* verb : {"get", "list"}) {
+        SCOPED_TRACE(verb);
+        std::vector<std::string> args = {"--store", store, verb};
+        if (std::string(verb) == "get") args.push_back("highscore");
+        const Outcome r = run(args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out, std::string(verb) == "get" ? "missing\n" : "");
+        EXPECT_NE(r.err.find("no progress file"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(store), std::string::npos) << r.err;
+        EXPECT_TRUE(files().empty()) << files().front();
+    }
+}
+
+TEST_F(StoreTool, LookingAtADamagedFileLeavesItWhereItIs) {
+    const std::string store = path("progress.sqlite3");
+    std::ofstream(store, std::ios::binary) << "these bytes are no store";
+    for (const char* verb : {"get", "list"}) {
+        SCOPED_TRACE(verb);
+        std::vector<std::string> args = {"--store", store, verb};
+        if (std::string(verb) == "get") args.push_back("highscore");
+        const Outcome r = run(args);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find(store), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("left as it is"), std::string::npos) << r.err;
+        EXPECT_EQ(files(), std::vector<std::string>{"progress.sqlite3"}) << "nothing moved aside, nothing added";
+        EXPECT_EQ(slurp(store), "these bytes are no store");
+    }
+}
+
+TEST_F(StoreTool, LookingAtANamedPipeNeitherWaitsNorTouchesIt) {
+    const std::string store = path("progress.sqlite3");
+    ASSERT_EQ(::mkfifo(store.c_str(), 0666), 0);
+    const Outcome r = run({"--store", store, "get", "highscore"});  // a read of it would never return
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("named pipe"), std::string::npos) << r.err;
+    struct stat st;
+    ASSERT_EQ(::lstat(store.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(files(), std::vector<std::string>{"progress.sqlite3"});
+}
+
+TEST_F(StoreTool, SetBesideARunningGameIsSeenByIt) {
+    const std::string store = path("progress.sqlite3");
+    nb::SqliteStore game(store);
+    game.setInt("highscore", 12);
+    EXPECT_EQ(run({"--store", store, "list"}).out, "highscore 12\n");
+    const Outcome set = run({"--store", store, "set", "highscore2", "37"});
+    ASSERT_EQ(set.code, 0) << set.err;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // longer than the game's pause between looks
+    EXPECT_EQ(game.getInt("highscore2"), 37);
+    game.setInt("Score", 3);
+    EXPECT_EQ(run({"--store", store, "get", "Score"}).out, "3\n");
+    EXPECT_EQ(run({"--store", store, "list"}).out, "Score 3\nhighscore 12\nhighscore2 37\n");
+}
+
+}  // namespace
