@@ -14,10 +14,6 @@ constexpr float kBannerWidth = 400;
 constexpr float kBannerHeight = 64;
 constexpr float kLargeHeight = 100;
 
-bool validGameId(const std::string& id) {
-    return id.size() == 7 && std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 bool isTop(BannerPlacement p) {
     return p == BannerPlacement::TopLeft || p == BannerPlacement::TopLeftLarge ||
            p == BannerPlacement::TopRight || p == BannerPlacement::TopRightLarge;
@@ -103,7 +99,7 @@ void SimulatedAdService::showInterstitial() {
 
 void SimulatedAdService::initialize(const std::string& gameId, bool testMode) {
     if (initialized_) return;
-    if (!validGameId(gameId)) {
+    if (!validAdGameId(gameId)) {
         notify([gameId](AdListener& l) {
             l.onAdError(fmt::format("initialisation failed: game id \"{}\" is not seven digits", gameId));
         });

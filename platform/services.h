@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/game_config.h"
 #include "platform/player_options.h"
 #include "platform/prefs.h"
 #include "platform/session_notes.h"
@@ -182,13 +183,6 @@ public:
     virtual GameObject& mainCamera() = 0;
     virtual GameObject* selected() = 0;
     virtual void setSelected(GameObject* object) = 0;
-};
-
-// Values the game takes from settings rather than from its code (defaults: app/settings).
-struct GameConfig {
-    std::string adGameId;
-    bool adTestMode = true;
-    std::string storeLink;
 };
 
 struct Services {

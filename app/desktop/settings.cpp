@@ -90,10 +90,11 @@ const std::vector<std::pair<std::string_view, std::vector<Rule>>>& schema() {
          {{"game_id",
            [](const toml::node& n, Settings& out) -> std::optional<std::string> {
                auto* str = n.as_string();
-               if (!str) return fmt::format("must be seven digits in quotes, e.g. \"3516519\", not {}", typeName(n));
+               if (!str) return fmt::format("must be seven digits in quotes, e.g. \"{}\", not {}", GameConfig().adGameId,
+                                         typeName(n));
                const std::string& v = str->get();
-               if (v.size() != 7 || !std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; }))
-                   return fmt::format("must be seven digits, e.g. \"3516519\" (found \"{}\")", v);
+               if (!validAdGameId(v))
+                   return fmt::format("must be seven digits, e.g. \"{}\" (found \"{}\")", GameConfig().adGameId, v);
                out.ads.gameId = v;
                return std::nullopt;
            }},
@@ -104,9 +105,7 @@ const std::vector<std::pair<std::string_view, std::vector<Rule>>>& schema() {
                auto* str = n.as_string();
                if (!str) return fmt::format("must be a web address in quotes, not {}", typeName(n));
                const std::string& v = str->get();
-               const bool web = v.rfind("https://", 0) == 0 || v.rfind("http://", 0) == 0;
-               if (!web || v.find_first_of(" \t") != std::string::npos || hasControl(v) ||
-                   v.size() > 2048 || v.size() <= std::strlen("https://"))
+               if (!validStoreLink(v))
                    return fmt::format("must be a web address starting with https:// (found \"{}\")", v);
                out.store.link = v;
                return std::nullopt;

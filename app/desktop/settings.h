@@ -13,12 +13,11 @@ namespace nb::desktop {
 
 struct Settings {
     struct Ads {
-        std::string gameId = "3516519";  // the ad service's id for this game: seven digits
-        bool testMode = true;
+        std::string gameId = GameConfig().adGameId;  // seven digits
+        bool testMode = GameConfig().adTestMode;
     } ads;
     struct Store {
-        // The store page the share button hands out.
-        std::string link = "https://play.google.com/store/apps/details?id=com.numblaze.game";
+        std::string link = GameConfig().storeLink;
         std::string path;  // progress file; empty: $XDG_DATA_HOME/numblaze/progress.sqlite3
     } store;
     struct Game {
