@@ -14,7 +14,7 @@ build=${NUMBLAZE_BUILD:-build/default}
 game=$build/app/desktop/numblaze
 tool=$build/app/desktop/numblaze-store
 
-for cmd in Xvfb xdotool; do
+for cmd in Xvfb xdotool xwininfo; do
   command -v "$cmd" >/dev/null || { echo "test-desktop: $cmd is missing (scripts/deps.sh scripts/packages-debian-test.txt)"; exit 1; }
 done
 if [[ ! -x $game || ! -x $tool ]]; then
@@ -113,6 +113,36 @@ game_pid=""
 [[ $status -eq 0 ]] || fail "the game exited with $status on SIGTERM"
 [[ $(stored Score) == 2 ]] || fail "the score did not survive the game's end: $(stored Score)"
 echo "test-desktop: ok (stored: $("$tool" --store "$store" list | tr '\n' ' '))"
+
+# Bad settings, started as the desktop's launcher starts it (no terminal): the reason shows in a
+# message box as well as on standard error, and the game exits 2 once the box is closed.
+printf '[ads]\ngame_id = "12345"\n' >"$tmp/bad.toml"
+XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data SDL_AUDIODRIVER=dummy \
+  "$game" --settings "$tmp/bad.toml" </dev/null >"$tmp/out" 2>"$tmp/err" &
+game_pid=$!
+# (xdotool's search cannot read the box's UTF-8 title; xwininfo can.)
+box=""
+for _ in $(seq 200); do
+  box=$(xwininfo -root -tree | awk '/"Numblaze cannot start"/{print $1; exit}')
+  [[ -n $box ]] && break
+  kill -0 "$game_pid" 2>/dev/null || fail "the game ended without a message box for bad settings"
+  sleep 0.05
+done
+[[ -n $box ]] || fail "no message box for bad settings"
+grep -q "bad.toml:2: ads.game_id: must be seven digits" "$tmp/err" || fail "standard error lacks the reason"
+xdotool windowfocus --sync "$box" key Return
+status=0
+timeout 10 tail --pid="$game_pid" -f /dev/null || fail "the game did not end when its message box closed"
+wait "$game_pid" || status=$?
+game_pid=""
+[[ $status -eq 2 ]] || fail "bad settings exited with $status, not 2"
+# From a terminal the terminal shows it: no box, straight out.
+status=0
+XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data timeout 10 \
+  script -qec "$game --settings $tmp/bad.toml" /dev/null >"$tmp/tty" 2>&1 || status=$?
+[[ $status -eq 2 ]] || fail "bad settings in a terminal exited with $status, not 2 (a box waiting?)"
+grep -q "must be seven digits" "$tmp/tty" || fail "the terminal was not told: $(cat "$tmp/tty")"
+echo "test-desktop: bad settings shown in a message box without a terminal, on the terminal with one"
 
 # The sanitizer build (scripts/test.sh builds it before this runs): into a mode and out again by
 # a normal quit, with exit status 0 and nothing on standard error; LeakSanitizer passes over

@@ -1,8 +1,11 @@
 #include "app/desktop/command_line.h"
 
 #include <charconv>
+#include <set>
 
 #include <fmt/format.h>
+
+#include "platform/text.h"
 
 namespace nb::desktop {
 
@@ -19,6 +22,7 @@ bool number(const std::string& s, T& out) {
 CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     CommandLineResult r;
     CommandLine& o = r.options;
+    std::set<std::string> seen;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string flag = args[i];
         std::optional<std::string> inlineValue;
@@ -28,24 +32,38 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
                 flag.resize(eq);
             }
         }
+        // Shown in messages as given, control characters escaped.
+        const std::string shown = escapeControls(flag);
+        if (!seen.insert(flag == "-h" ? "--help" : flag).second) {
+            r.error = shown + " is given twice";
+            return r;
+        }
         auto value = [&](std::optional<std::string>& into) {
             if (inlineValue) {
                 into = *inlineValue;
             } else if (i + 1 < args.size()) {
+                // A flag where the value should be is a forgotten value, not a value.
+                const std::string& next = args[i + 1];
+                if (next.size() > 1 && next[0] == '-' && !(next[1] >= '0' && next[1] <= '9')) {
+                    r.error = fmt::format("{} needs a value (found the flag {}; a value that starts with - goes as "
+                                          "{}=VALUE)",
+                                          shown, escapeControls(next), shown);
+                    return false;
+                }
                 into = args[++i];
             } else {
-                r.error = flag + " needs a value";
+                r.error = shown + " needs a value";
                 return false;
             }
             if (into->empty()) {
-                r.error = flag + " needs a value";
+                r.error = shown + " needs a value";
                 return false;
             }
             return true;
         };
         auto boolean = [&](bool& into) {
             if (inlineValue) {
-                r.error = flag + " takes no value";
+                r.error = shown + " takes no value";
                 return false;
             }
             into = true;
@@ -63,14 +81,15 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             if (fine && flag == "--frames") {
                 int n = 0;
                 if (!number(*v, n) || n < 1 || n > kMaxFrames) {
-                    r.error = fmt::format("--frames needs a whole number from 1 to {} (found \"{}\")", kMaxFrames, *v);
+                    r.error = fmt::format("--frames needs a whole number from 1 to {} (found {})", kMaxFrames,
+                                          quoted(*v));
                     return r;
                 }
                 o.frames = n;
             } else if (fine) {
                 std::uint32_t n = 0;
                 if (!number(*v, n)) {
-                    r.error = fmt::format("--seed needs a whole number from 0 to 4294967295 (found \"{}\")", *v);
+                    r.error = fmt::format("--seed needs a whole number from 0 to 4294967295 (found {})", quoted(*v));
                     return r;
                 }
                 o.seed = n;
@@ -85,7 +104,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         else if (flag == "--help" || flag == "-h") fine = boolean(o.help);
         else if (flag == "--version") fine = boolean(o.version);
         else {
-            r.error = flag.rfind("-", 0) == 0 ? "unknown flag " + flag : "unexpected argument \"" + flag + "\"";
+            r.error = flag.rfind("-", 0) == 0 ? "unknown flag " + shown : "unexpected argument " + quoted(flag);
             return r;
         }
         if (!fine) return r;

@@ -6,7 +6,9 @@
 #include "app/desktop/main_loop.h"
 #include "app/desktop/screenshot_mode.h"
 #include "app/desktop/session.h"
+#include "app/desktop/start_failure.h"
 #include "backends/sdl/data_dir.h"
+#include "platform/text.h"
 
 namespace nb::desktop {
 
@@ -15,7 +17,7 @@ int play(const CommandLine& options, const Settings& settings, const SceneRegist
     if (!options.script && !scenes.find(session.startScene())) {
         std::string names;
         for (auto& n : scenes.names()) names += (names.empty() ? "" : ", ") + n;
-        std::fprintf(stderr, "numblaze: no scene named \"%s\" (scenes: %s)\n", session.startScene().c_str(),
+        std::fprintf(stderr, "numblaze: no scene named %s (scenes: %s)\n", quoted(session.startScene()).c_str(),
                      names.empty() ? "none" : names.c_str());
         return options.scene ? kExitBadConfig : kExitFailed;
     }
@@ -26,7 +28,7 @@ int runGame(const std::string& program, const std::vector<std::string>& args,
             const SceneRegistry& scenes) {
     const CommandLineResult cl = parseCommandLine(args);
     if (!cl.ok()) {
-        std::fprintf(stderr, "numblaze: %s (see %s --help)\n", cl.error.c_str(), program.c_str());
+        std::fprintf(stderr, "numblaze: %s (see %s --help)\n", cl.error.c_str(), escapeControls(program).c_str());
         return kExitBadConfig;
     }
     if (cl.options.help) {
@@ -45,17 +47,19 @@ int runGame(const std::string& program, const std::vector<std::string>& args,
     }
     SettingsResult settings;
     if (!path.empty()) settings = loadSettingsFile(path, cl.options.settingsFile.has_value());
+    const bool inWindow = !cl.options.screenshot;
     if (!settings.ok()) {
-        std::fprintf(stderr, "numblaze: %s\n", settings.error->text().c_str());
-        std::fprintf(stderr, "numblaze: the game does not start with settings it cannot read; "
-                             "fix the file or remove it to use the defaults\n");
+        reportStartFailure(settings.error->text() +
+                               "\nthe game does not start with settings it cannot read; fix the file or remove it "
+                               "to use the defaults",
+                           inWindow);
         return kExitBadConfig;
     }
     Settings s = settings.settings;
     if (cl.options.storePath) s.store.path = *cl.options.storePath;
     if (cl.options.mute) s.game.mute = true;
     if (const sdl::DataDir& data = sdl::dataDir(); data.path.empty()) {
-        std::fprintf(stderr, "numblaze: %s; reinstall the game\n", data.error.c_str());
+        reportStartFailure(escapeControls(data.error) + "; reinstall the game", inWindow);
         return kExitFailed;
     }
     return play(cl.options, s, scenes);

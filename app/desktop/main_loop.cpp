@@ -47,7 +47,7 @@ void setIcon(sdl::SdlWindow& window) {
 int runWindow(Session& session) {
     const CommandLine& options = session.options();
     sdl::SdlWindow window;
-    if (!openGameWindow(session.settings(), options.software, window)) return kExitFailed;
+    if (!openGameWindow(session.settings(), Screen::Display, options.software, window)) return kExitFailed;
     window.show();
     setIcon(window);
     auto presenter = std::make_unique<Presenter>(window);

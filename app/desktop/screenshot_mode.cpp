@@ -29,7 +29,7 @@ int runScreenshot(Session& session) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     sdl::SdlWindow window;
-    if (!openGameWindow(session.settings(), true, window)) return kExitFailed;
+    if (!openGameWindow(session.settings(), Screen::Offscreen, true, window)) return kExitFailed;
     auto presenter = std::make_unique<Presenter>(window);
     const int outputW = window.viewport().outputW, outputH = window.viewport().outputH;
     std::optional<ScriptedStart> script;  // its parts outlive the engine made on them

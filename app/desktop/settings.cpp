@@ -6,9 +6,12 @@
 #include <cerrno>
 #include <cstring>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 #include <fmt/format.h>
+
+#include "platform/text.h"
 
 namespace nb::desktop {
 
@@ -27,11 +30,11 @@ PlayerOptions Settings::playerOptions() const {
 }
 
 std::string SettingsError::text() const {
-    std::string s = file;
+    std::string s = escapeControls(file);
     if (line > 0) s += fmt::format(":{}", line);
     s += ": ";
-    if (!key.empty()) s += key + ": ";
-    return s + message;
+    if (!key.empty()) s += escapeControls(key) + ": ";
+    return s + escapeControls(message);
 }
 
 namespace {
@@ -244,7 +247,12 @@ SettingsResult loadSettingsFile(const std::string& path, bool mustExist) {
         r.error = SettingsError{path, 0, "", "too large for a settings file"};
         return r;
     }
-    return parseSettings(text, path);
+    r = parseSettings(text, path);
+    // A relative store path belongs to the file that names it, wherever the game starts from.
+    std::filesystem::path store(r.settings.store.path);
+    if (r.ok() && !store.empty() && store.is_relative())
+        r.settings.store.path = (std::filesystem::path(path).parent_path() / store).string();
+    return r;
 }
 
 std::string defaultSettingsPath(const EnvLookup& env) {

@@ -18,7 +18,9 @@ struct Settings {
     } ads;
     struct Store {
         std::string link = GameConfig().storeLink;
-        std::string path;  // progress file; empty: $XDG_DATA_HOME/numblaze/progress.sqlite3
+        // Progress file; empty: $XDG_DATA_HOME/numblaze/progress.sqlite3. Read from a file, a
+        // relative path is taken from the file's folder.
+        std::string path;
     } store;
     struct Game {
         bool mute = false;
@@ -41,7 +43,7 @@ struct SettingsError {
     int line = 0;     // 1-based; 0 when the problem has no line (an unreadable file)
     std::string key;  // dotted, e.g. "ads.game_id"; empty when no key is involved
     std::string message;
-    // "FILE:LINE: KEY: MESSAGE"
+    // "FILE:LINE: KEY: MESSAGE", control characters from the file escaped.
     std::string text() const;
 };
 
@@ -54,7 +56,8 @@ struct SettingsResult {
 // Parses the text of a settings file; `fileName` only names it in messages. Never throws.
 SettingsResult parseSettings(std::string_view text, std::string_view fileName);
 
-// Reads and parses a file. A missing file gives the defaults unless `mustExist`.
+// Reads and parses a file. A missing file gives the defaults unless `mustExist`. A relative
+// store path comes back joined to the file's folder.
 SettingsResult loadSettingsFile(const std::string& path, bool mustExist);
 
 using EnvLookup = std::function<const char*(const char* name)>;

@@ -6,8 +6,13 @@
 
 namespace nb::desktop {
 
+enum class Screen {
+    Display,    // a window the player sees: refused when there is no display to show it on
+    Offscreen,  // a picture only (--screenshot)
+};
+
 // The window sized as the settings say; `software`: SDL's software renderer.
-bool openGameWindow(const Settings& settings, bool software, sdl::SdlWindow& window);
+bool openGameWindow(const Settings& settings, Screen screen, bool software, sdl::SdlWindow& window);
 // Unloads the font library, closes the window and stops SDL.
 void closeGameWindow(sdl::SdlWindow& window);
 

@@ -8,6 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,8 +33,9 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Outcome {
-    int code = -1;
+    int code = -1;  // -2: killed after Binary::kRunLimit
     std::string out, err;
+    double seconds = 0;
 };
 
 std::string slurp(const fs::path& p) {
@@ -61,12 +65,17 @@ protected:
         if (!HasFailure()) fs::remove_all(dir_);
     }
 
-    // Runs numblaze with its own config and data folders, so nothing of the user's is touched.
+    // Runs numblaze with its own config and data folders, so nothing of the user's is touched,
+    // and no display: nothing here needs one, and nothing may pop up on the developer's screen.
+    // A program still running after kRunLimit is killed (code -2).
+    static constexpr auto kRunLimit = std::chrono::seconds(60);
     Outcome run(std::vector<std::string> args, const char* program = game()) {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             const std::string v = *e;
-            if (v.rfind("XDG_", 0) == 0 || v.rfind("HOME=", 0) == 0 || v.rfind("SDL_", 0) == 0) continue;
+            if (v.rfind("XDG_", 0) == 0 || v.rfind("HOME=", 0) == 0 || v.rfind("SDL_", 0) == 0 ||
+                v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0)
+                continue;
             env.push_back(v);
         }
         env.push_back("HOME=" + dir_.string());
@@ -85,11 +94,24 @@ protected:
         posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         pid_t pid = 0;
         Outcome r;
+        const auto start = std::chrono::steady_clock::now();
         if (posix_spawn(&pid, program, &fa, nullptr, argv.data(), envp.data()) == 0) {
             int status = 0;
-            waitpid(pid, &status, 0);
-            r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            for (;;) {
+                if (waitpid(pid, &status, WNOHANG) == pid) {
+                    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                    break;
+                }
+                if (std::chrono::steady_clock::now() - start > kRunLimit) {
+                    kill(pid, SIGKILL);
+                    waitpid(pid, &status, 0);
+                    r.code = -2;
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
         }
+        r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         posix_spawn_file_actions_destroy(&fa);
         r.out = slurp(out);
         r.err = slurp(err);
@@ -258,6 +280,17 @@ TEST_F(Binary, BadSettingsStopTheGameNamingFileLineAndKey) {
     const Outcome m = run({"--settings", path("none.toml"), "--screenshot", path("z.png")});
     EXPECT_EQ(m.code, 2);
     EXPECT_NE(m.err.find("none.toml"), std::string::npos);
+}
+
+// Started where there is no display (a service, ssh without X), the game says so and stops
+// instead of playing unseen for ever.
+TEST_F(Binary, WithNoDisplayTheGameSaysSoAndStops) {
+    const Outcome r = run({});
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_LT(r.seconds, 5.0);
+    EXPECT_NE(r.err.find("numblaze: no display to show the game on"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--screenshot"), std::string::npos) << "the way to run without one is named";
+    EXPECT_FALSE(fs::exists(dir_ / "data" / "numblaze" / "progress.sqlite3")) << "nothing was played";
 }
 
 TEST_F(Binary, FlagsAreCheckedAndHelpIsThere) {

@@ -147,6 +147,23 @@ TEST(Settings, EveryBadFileNamesItsFileLineAndKey) {
     }
 }
 
+// An escape sequence in a key or a value must not reach the terminal that shows the message.
+TEST(Settings, WhatTheFileSaysIsShownWithControlCharactersEscaped) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"\"\\u001b[31mred\" = 1\n", "s\\x1b.toml:1: \\x1b[31mred: unknown key"},
+        {"[ads]\ngame_id = \"\\u001b[2J\"\n", "(found \"\\x1b[2J\")"},
+        {"[game]\nmute = \x1b[2J\n", "s\\x1b.toml:2: game.mute: not valid TOML"},
+    };
+    for (const auto& [text, shown] : cases) {
+        SCOPED_TRACE(text);
+        const SettingsResult r = parseSettings(text, "s\x1b.toml");
+        ASSERT_FALSE(r.ok());
+        const std::string t = r.error->text();
+        EXPECT_NE(t.find(shown), std::string::npos) << t;
+        for (char c : t) EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) << "raw byte " << int(c);
+    }
+}
+
 TEST(Settings, GarbageIsRefusedNotGuessed) {
     for (std::string text : {std::string("\xff\xfe\x00\x01", 4), std::string("[ads]\ngame_id = \"\0\"", 20),
                              std::string(5000, '['), std::string("[[["), std::string("[[[ads]]]\n"),
@@ -190,6 +207,29 @@ TEST_F(SettingsFile, AFileIsReadAndAFolderIsRefused) {
     const SettingsResult folder = loadSettingsFile(dir_.string(), false);
     ASSERT_FALSE(folder.ok());
     EXPECT_EQ(folder.error->file, dir_.string());
+}
+
+// The store path in a settings file means the same wherever the game is started from.
+TEST_F(SettingsFile, ARelativeStorePathIsTakenFromTheFilesFolder) {
+    std::filesystem::create_directories(dir_ / "conf");
+    const struct {
+        std::string written, read;
+    } cases[] = {
+        {"progress.sqlite3", (dir_ / "conf" / "progress.sqlite3").string()},
+        {"saves/p.db", (dir_ / "conf" / "saves" / "p.db").string()},
+        {"../p.db", (dir_ / "conf" / ".." / "p.db").string()},
+        {"/var/tmp/p.db", "/var/tmp/p.db"},
+        {"", ""},
+    };
+    const std::string path = (dir_ / "conf" / "s.toml").string();
+    for (const auto& c : cases) {
+        std::ofstream(path) << "[store]\npath = \"" << c.written << "\"\n";
+        const SettingsResult r = loadSettingsFile(path, true);
+        ASSERT_TRUE(r.ok()) << r.error->text();
+        EXPECT_EQ(r.settings.store.path, c.read) << c.written;
+    }
+    // Parsing text alone has no folder to join: the path stays as written.
+    EXPECT_EQ(parseSettings("[store]\npath = \"p.db\"\n", "t.toml").settings.store.path, "p.db");
 }
 
 TEST(Settings, DefaultPathFollowsXdg) {
@@ -262,6 +302,14 @@ TEST(CommandLine, VersionIsTheProjectsAndWinsLikeHelp) {
     EXPECT_NE(usage("numblaze").find("--version"), std::string::npos);
 }
 
+TEST(CommandLine, AValueThatStartsWithADashGoesAfterAnEqualsSign) {
+    const CommandLineResult r = parseCommandLine({"--store=--mute", "--scene", "-"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.storePath, "--mute");
+    EXPECT_EQ(r.options.scene, "-") << "a lone dash is no flag";
+    EXPECT_FALSE(r.options.mute);
+}
+
 TEST(CommandLine, MistakesAreNamed) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{"--scene"}, "--scene needs a value"},
@@ -276,6 +324,17 @@ TEST(CommandLine, MistakesAreNamed) {
         {{"MainMenu"}, "unexpected argument \"MainMenu\""},
         {{"--script", "x.nbs"}, "--script needs --screenshot"},
         {{"--frames", "3"}, "--frames needs --screenshot"},
+        // A flag where a value belongs is a forgotten value.
+        {{"--store", "--mute"}, "--store needs a value (found the flag --mute; a value that starts with - goes as --store=VALUE)"},
+        {{"--settings", "-h"}, "--settings needs a value (found the flag -h"},
+        {{"--screenshot", "--frames", "3"}, "--screenshot needs a value (found the flag --frames"},
+        // Said twice is a mistake, in any spelling.
+        {{"--mute", "--mute"}, "--mute is given twice"},
+        {{"--store", "a.db", "--store=b.db"}, "--store is given twice"},
+        {{"-h", "--help"}, "--help is given twice"},
+        // What came from outside shows its control characters escaped.
+        {{"--\x1b[31m"}, "unknown flag --\\x1b[31m"},
+        {{"\x1b]0;x\x07"}, "unexpected argument \"\\x1b]0;x\\x07\""},
     };
     for (const auto& [args, says] : cases) {
         const CommandLineResult r = parseCommandLine(args);
