@@ -6,6 +6,7 @@
 #include <random>
 
 #include "app/desktop/store_opening.h"
+#include "platform/text.h"
 #include "scenes/registry.h"
 
 namespace nb::desktop {
@@ -39,8 +40,10 @@ std::string Session::startScene() const { return options_.scene ? *options_.scen
 
 void Session::openStore() {
     store_ = openProgressStore(settings_, [this](const std::string& text) {
-        std::fprintf(stderr, "numblaze: %s\n", text.c_str());
-        overlays_.banner.push(text);
+        // Notices name paths, which come from outside.
+        const std::string shown = escapeControls(text);
+        std::fprintf(stderr, "numblaze: %s\n", shown.c_str());
+        overlays_.banner.push(shown);
     });
 }
 
