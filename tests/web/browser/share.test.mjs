@@ -96,7 +96,9 @@ test('a store link in the page config is what the invitation links to', async (t
   // The page as served, with a store link added to its config block.
   await context.route((u) => u.pathname === '/' || u.pathname === '/index.html', async (route) => {
     const response = await route.fetch();
-    const body = (await response.text()).replace('"adTestMode": true', `"adTestMode": true, "storeLink": "${STORE_LINK}"`);
+    const body = (await response.text()).replace(
+      /(id="numblaze-config">)([\s\S]*?)(<\/script>)/,
+      (m, open, json, close) => open + JSON.stringify({ ...JSON.parse(json), storeLink: STORE_LINK }) + close);
     assert.notEqual(body.indexOf(STORE_LINK), -1, 'the config block was found');
     await route.fulfill({ response, body });
   });
