@@ -20,6 +20,9 @@ struct DrawCmd {
     float fontSize = 0;
     Align align = Align::Center;
     bool bold = false;
+    // Text that must stay on one line (a shrink-to-fit label): never wrapped; a backend whose
+    // font runs a little wider than the engine's metrics scales it down into its box.
+    bool oneLine = false;
     const GameObject* source = nullptr;  // for tests; valid only until the next scene load
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/text_fit.h"
 #include "platform/fault.h"
 
 namespace nb {
@@ -462,6 +463,10 @@ void Engine::emit(const GameObject& o) {
             d.fontSize = t->fontSize;
             d.align = t->align;
             d.bold = t->bold;
+            if (t->fit == TextFit::Shrink) {
+                d.fontSize = shrunkFontSize(t->text, t->fontSize, t->bold, s);
+                d.oneLine = true;
+            }
             d.x = x;
             d.y = y;
             d.w = s.x;

@@ -188,6 +188,10 @@ private:
 
 enum class Align { Left, Center, Right };
 
+// What a label does with a text that does not fit its box: wrap it onto more lines, or keep it
+// on one line and shrink the type until it fits (numbers, which must never break).
+enum class TextFit { Wrap, Shrink };
+
 class Text : public Component {
 public:
     std::string text;
@@ -195,6 +199,7 @@ public:
     Color color = Color::rgb(0xffffff);
     Align align = Align::Center;
     bool bold = false;
+    TextFit fit = TextFit::Wrap;
     std::unique_ptr<Component> clone() const override { return std::make_unique<Text>(*this); }
 };
 

@@ -192,8 +192,8 @@ Button& answer(SceneBuilder& b, const char* name, GameObject& question, int slot
     // The clock blocks answers through a tap target on a time-out; here answers come as
     // button clicks, so it starts disabled and nothing (a key, a tap) is routed to it.
     o.add<TapTarget>().enabled = false;
-    style::label(b, std::string(name) + "Number", &o, at, kAnswerSize, "", style::kAnswer,
-                 style::kInk, true);
+    style::number(b, std::string(name) + "Number", &o, at, kAnswerSize, "", style::kAnswer,
+                  style::kInk);
     return *o.get<Button>();
 }
 

@@ -68,8 +68,8 @@ Text& card(SceneBuilder& b, UIManager& menu, const PlayMode& m, int index) {
 
     style::label(b, id + "BestCaption", &o, {layout::kBestX, top + 30}, {120, 28}, "BEST",
                  style::kSmall - 4, style::kMuted, true);
-    return style::label(b, std::string(m.menuLabel), &o, {layout::kBestX, top + 70}, {120, 48},
-                        "0", style::kHeading, c.accent, true);
+    return style::number(b, std::string(m.menuLabel), &o, {layout::kBestX, top + 70}, {136, 52},
+                         "0", style::kHeading, c.accent);
 }
 
 void buildMainMenu(SceneBuilder& b) {

@@ -36,7 +36,8 @@ constexpr float kHeartX = 108;  // clear of the speaker button in the top-left c
 constexpr float kHeartStep = 60;
 constexpr float kHeartSize = 52;
 constexpr float kBestX = 540;
-constexpr Vec2 kBestSize{150, 50};
+constexpr Vec2 kBestSize{150, 52};
+constexpr Vec2 kScoreSize{240, 76};
 constexpr float kPauseX = 654;
 constexpr float kPauseSize = 64;
 
@@ -125,14 +126,14 @@ void hud(SceneBuilder& b, QuestionController& c, const ControllerRow& row, Pause
     style::label(b, "ScoreCaption", nullptr, {360, kHudCaptionY}, {200, 28}, "SCORE",
                  style::kSmall, style::kMuted, true);
     if (row.scoreLabels >= 3)  // a soft drop shadow under the score
-        c.scoreText2 = &style::label(b, "scoreText2", nullptr, {363, kHudValueY + 4}, {240, 64},
-                                     "0", style::kTitle, Color::rgb(0x0b1024, 0.55f), true);
-    c.scoreText = &style::label(b, "scoreText", nullptr, {360, kHudValueY}, {240, 64}, "0",
-                                style::kTitle, style::kPaper, true);
+        c.scoreText2 = &style::number(b, "scoreText2", nullptr, {363, kHudValueY + 4}, kScoreSize,
+                                      "0", style::kTitle, Color::rgb(0x0b1024, 0.55f));
+    c.scoreText = &style::number(b, "scoreText", nullptr, {360, kHudValueY}, kScoreSize, "0",
+                                 style::kTitle, style::kPaper);
     style::label(b, "BestCaption", nullptr, {kBestX, kHudCaptionY}, {kBestSize.x, 28}, "BEST",
                  style::kSmall, style::kMuted, true);
-    c.highScoreText = &style::label(b, "highScoreText", nullptr, {kBestX, kHudValueY}, kBestSize,
-                                    "0", style::kHeading, style::kAmber, true);
+    c.highScoreText = &style::number(b, "highScoreText", nullptr, {kBestX, kHudValueY}, kBestSize,
+                                     "0", style::kHeading, style::kAmber);
     pauseButton(b, pause, {kPauseX, kHudY}, kPauseSize);
 }
 
@@ -193,10 +194,10 @@ AnswerCard answer(SceneBuilder& b, const char* field, const char* target, int sl
     GameObject& card = style::panel(b, field, nullptr, at, kAnswerSize, style::kPaper, 40);
     requireComponent<Image>(card).raycastTarget = false;
     if (labelObject)
-        style::label(b, std::string(field) + "Number", &card, at, kAnswerSize, "", style::kAnswer,
-                     style::kInk, true);
+        style::number(b, std::string(field) + "Number", &card, at, kAnswerSize, "", style::kAnswer,
+                      style::kInk);
     else {
-        Text& t = card.add<Text>();
+        Text& t = style::fitted(card.add<Text>());
         t.fontSize = style::kAnswer;
         t.color = style::kInk;
         t.bold = true;
@@ -269,8 +270,8 @@ void failPanel(SceneBuilder& b, QuestionController& c, const PlayMode& m) {
                  style::kHeading, style::kCoral, true);
     style::label(b, "FailScoreCaption", &panel, {360, top + 140}, {300, 28}, "SCORE",
                  style::kSmall, style::kMuted, true);
-    c.scoreText1 = &style::label(b, "scoreText1", &panel, {360, top + 204}, {300, 80}, "0",
-                                 style::kTitle + 8, style::kPaper, true);
+    c.scoreText1 = &style::number(b, "scoreText1", &panel, {360, top + 204}, {400, 84}, "0",
+                                  style::kTitle + 8, style::kPaper);
     float y = top + 340;
     if (canContinue) {
         // Until its video is ready the button does nothing, so it is built greyed and must

@@ -36,6 +36,11 @@ Text& label(SceneBuilder& b, std::string name, GameObject* parent, Vec2 center, 
     return t;
 }
 
+Text& number(SceneBuilder& b, std::string name, GameObject* parent, Vec2 center, Vec2 size,
+             std::string text, float fontSize, Color color, bool bold) {
+    return fitted(label(b, std::move(name), parent, center, size, std::move(text), fontSize, color, bold));
+}
+
 GameObject& button(SceneBuilder& b, std::string name, GameObject* parent, Vec2 center, Vec2 size,
                    Color fill, std::string caption, float fontSize, Color ink) {
     GameObject& o = panel(b, name, parent, center, size, fill, std::min(size.x, size.y) * 0.35f);

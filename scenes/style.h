@@ -48,6 +48,17 @@ Text& label(SceneBuilder& b, std::string name, GameObject* parent, Vec2 center, 
             std::string text, float fontSize, Color color = kPaper, bool bold = false,
             Align align = Align::Center);
 
+// A label for a number (a score, a best, an answer): kept on one line at any value a 32-bit
+// integer can hold, the type shrinking to fit its box. The box should be a line high
+// (fontSize x lineHeightEm, engine/text_fit.h) so that ordinary values keep their size.
+Text& number(SceneBuilder& b, std::string name, GameObject* parent, Vec2 center, Vec2 size,
+             std::string text, float fontSize, Color color = kPaper, bool bold = true);
+// Makes an existing label one that shrinks to fit (a label on a card object).
+inline Text& fitted(Text& t) {
+    t.fit = TextFit::Shrink;
+    return t;
+}
+
 // A rounded button with a caption child; returns the button's object.
 GameObject& button(SceneBuilder& b, std::string name, GameObject* parent, Vec2 center, Vec2 size,
                    Color fill, std::string caption, float fontSize = kBody, Color ink = kInk);

@@ -20,7 +20,7 @@ bool sameCommand(const DrawCmd& a, const DrawCmd& b) {
     return a.kind == b.kind && a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h &&
            a.radius == b.radius && a.color.r == b.color.r && a.color.g == b.color.g &&
            a.color.b == b.color.b && a.color.a == b.color.a && a.fontSize == b.fontSize &&
-           a.align == b.align && a.bold == b.bold && a.text == b.text;
+           a.align == b.align && a.bold == b.bold && a.oneLine == b.oneLine && a.text == b.text;
 }
 
 bool sameList(const DrawList& a, const DrawList& b) {

@@ -200,16 +200,25 @@ bool SdlPainter::placeText(const DrawCmd& cmd, const TextCache::Entry*& e, SDL_R
     const int pixelSize = int(std::lround(cmd.fontSize * s));
     const int boxW = int(std::floor(cmd.w * s));
     e = text_.get(cmd.text, pixelSize, cmd.bold, cmd.align, 0);
-    // Only what would run out of its box is wrapped, at the box's width.
-    if (e && boxW > 0 && e->w > boxW) e = text_.get(cmd.text, pixelSize, cmd.bold, cmd.align, boxW);
+    // Only what would run out of its box is wrapped, at the box's width; a one-line text is
+    // never wrapped.
+    if (e && !cmd.oneLine && boxW > 0 && e->w > boxW)
+        e = text_.get(cmd.text, pixelSize, cmd.bold, cmd.align, boxW);
     if (!e) return false;
     const float bx = view_.px(cmd.x), by = view_.py(cmd.y), bw = cmd.w * s, bh = cmd.h * s;
-    float tx = bx + (bw - e->w) / 2;
+    // A one-line text the font made a little wider than the engine's metrics is drawn a little
+    // smaller, so it still keeps to its box.
+    float w = float(e->w), h = float(e->h);
+    if (cmd.oneLine && boxW > 0 && e->w > boxW) {
+        h *= float(boxW) / w;
+        w = float(boxW);
+    }
+    float tx = bx + (bw - w) / 2;
     if (cmd.align == Align::Left) tx = bx;
-    if (cmd.align == Align::Right) tx = bx + bw - e->w;
-    const float ty = by + (bh - e->h) / 2;
+    if (cmd.align == Align::Right) tx = bx + bw - w;
+    const float ty = by + (bh - h) / 2;
     // Whole pixels keep the glyphs as sharp as they were rendered.
-    dst = {int(std::lround(tx)), int(std::lround(ty)), e->w, e->h};
+    dst = {int(std::lround(tx)), int(std::lround(ty)), int(std::lround(w)), int(std::lround(h))};
     return true;
 }
 

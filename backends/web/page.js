@@ -134,12 +134,24 @@ var nbPage = (function () {
     while (out.length > 1 && out[out.length - 1] === '') out.pop();
     return out;
   }
-  function text(x, y, w, h, str, size, bold, align, cr, cg, cb, ca) {
+  function text(x, y, w, h, str, size, bold, align, oneLine, cr, cg, cb, ca) {
     if (!str) return;
     ctx.font = (bold ? 'bold ' : '') + size + 'px ' + family;
     setFill(cr, cg, cb, ca);
     ctx.textBaseline = 'middle';
-    var ls = lines(str, w);
+    var ls;
+    if (oneLine) {
+      // Never wrapped; a font a little wider than the game's metrics (the system's, before
+      // ours has loaded) is drawn a little smaller so the text keeps to its box.
+      ls = [str.replace(/\n/g, '')];
+      var wide = ctx.measureText(ls[0]).width;
+      if (w > 0 && wide > w) {
+        size = size * w / wide;
+        ctx.font = (bold ? 'bold ' : '') + size + 'px ' + family;
+      }
+    } else {
+      ls = lines(str, w);
+    }
     var lineH = size * 1.17;
     var top = y + (h - lineH * ls.length) / 2;
     var tx = x + w / 2;

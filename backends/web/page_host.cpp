@@ -30,8 +30,8 @@ EM_JS(void, js_round_rect, (float x, float y, float w, float h, float r, float c
 EM_JS(void, js_circle, (float x, float y, float r, float cr, float cg, float cb, float ca), {
     nbPage.circle(x, y, r, cr, cg, cb, ca);
 });
-EM_JS(void, js_text, (float x, float y, float w, float h, const char* s, float size, int bold, int align, float cr, float cg, float cb, float ca), {
-    nbPage.text(x, y, w, h, UTF8ToString(s), size, bold, align, cr, cg, cb, ca);
+EM_JS(void, js_text, (float x, float y, float w, float h, const char* s, float size, int bold, int align, int oneLine, float cr, float cg, float cb, float ca), {
+    nbPage.text(x, y, w, h, UTF8ToString(s), size, bold, align, oneLine, cr, cg, cb, ca);
 });
 EM_JS(int, js_can_share, (const char* title, const char* text, const char* url), {
     return nbPage.canShare(UTF8ToString(title), UTF8ToString(text), UTF8ToString(url));
@@ -81,8 +81,8 @@ public:
     }
     void text(const DrawCmd& d) override {
         if (d.text.empty() || d.color.a <= 0) return;
-        js_text(d.x, d.y, d.w, d.h, d.text.c_str(), d.fontSize, d.bold ? 1 : 0, int(d.align), d.color.r,
-                d.color.g, d.color.b, d.color.a);
+        js_text(d.x, d.y, d.w, d.h, d.text.c_str(), d.fontSize, d.bold ? 1 : 0, int(d.align), d.oneLine ? 1 : 0,
+                d.color.r, d.color.g, d.color.b, d.color.a);
     }
 };
 

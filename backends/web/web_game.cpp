@@ -37,7 +37,7 @@ bool sameColor(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b
 bool sameCmd(const DrawCmd& a, const DrawCmd& b) {
     return a.kind == b.kind && a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h &&
            a.radius == b.radius && sameColor(a.color, b.color) && a.text == b.text &&
-           a.fontSize == b.fontSize && a.align == b.align && a.bold == b.bold;
+           a.fontSize == b.fontSize && a.align == b.align && a.bold == b.bold && a.oneLine == b.oneLine;
 }
 
 bool sameList(const DrawList& a, const DrawList& b) {
