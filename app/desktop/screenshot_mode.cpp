@@ -45,7 +45,9 @@ int runScreenshot(Session& session) {
         const int frames = options.frames.value_or(1);
         for (int i = 0; i < frames; ++i) session.frame(kFrame);
     } else {
-        session.openStore();
+        // A picture changes no one's progress; with --store it plays on that file for real.
+        if (options.storePath) session.openStore();
+        else session.openStoreCopy();
         session.makeEngine(outputW, outputH).loadNow(session.startScene());
         const int frames = options.frames.value_or(kDefaultScreenshotFrames);
         for (int i = 0; i < frames; ++i) session.frame(kFrame);

@@ -38,13 +38,17 @@ Session::Session(const CommandLine& options, const Settings& settings, const Sce
 
 std::string Session::startScene() const { return options_.scene ? *options_.scene : std::string(kFirstScene); }
 
-void Session::openStore() {
-    store_ = openProgressStore(settings_, [this](const std::string& text) {
-        // Notices name paths, which come from outside.
-        const std::string shown = escapeControls(text);
-        std::fprintf(stderr, "numblaze: %s\n", shown.c_str());
-        overlays_.banner.push(shown);
-    });
+void Session::openStore() { store_ = openProgressStore(settings_, [this](const std::string& t) { tellStore(t); }); }
+
+void Session::openStoreCopy() {
+    store_ = copyProgressStore(settings_, [this](const std::string& t) { tellStore(t); });
+}
+
+void Session::tellStore(const std::string& text) {
+    // Notices name paths, which come from outside.
+    const std::string shown = escapeControls(text);
+    std::fprintf(stderr, "numblaze: %s\n", shown.c_str());
+    overlays_.banner.push(shown);
 }
 
 Engine& Session::makeEngine(int outputW, int outputH, Random& random, Log& log) {

@@ -46,6 +46,8 @@ public:
     // of that many pixels, drawing from the session's random and logging to its log unless
     // given others.
     void openStore();
+    // A copy in memory of what the progress store holds: the run changes nothing on disk.
+    void openStoreCopy();
     void useStore(std::unique_ptr<PrefStore> store) { store_ = std::move(store); }
     PrefStore& store() { return *store_; }
     Engine& makeEngine(int outputW, int outputH) { return makeEngine(outputW, outputH, random_, log_); }
@@ -76,6 +78,8 @@ public:
     void compose(Engine& engine, DrawList& out) const;
 
 private:
+    void tellStore(const std::string& text);  // on standard error and in the notice banner
+
     const CommandLine& options_;
     const Settings& settings_;
     const SceneRegistry& scenes_;

@@ -15,4 +15,8 @@ using StoreMessages = std::function<void(const std::string& text)>;
 
 std::unique_ptr<PrefStore> openProgressStore(const Settings& settings, const StoreMessages& tell);
 
+// What the progress file holds, copied into memory, for a run that must change nothing on disk
+// (--screenshot without --store): the file is only read, never made, moved or written.
+std::unique_ptr<PrefStore> copyProgressStore(const Settings& settings, const StoreMessages& tell);
+
 }  // namespace nb::desktop

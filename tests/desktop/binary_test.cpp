@@ -338,9 +338,53 @@ TEST_F(Binary, ProgressGoesWhereTheStoreFlagSays) {
     EXPECT_TRUE(fs::exists(store));
     EXPECT_FALSE(fs::exists(dir_ / "data" / "numblaze" / "progress.sqlite3"));
     EXPECT_EQ(load(path("p.png")).w, 360);
-    // Without the flag it goes to the XDG data folder.
+    // Without the flag a picture makes no progress file at all (see the next test).
     ASSERT_EQ(run({"--screenshot", path("q.png")}).code, 0);
-    EXPECT_TRUE(fs::exists(dir_ / "data" / "numblaze" / "progress.sqlite3"));
+    EXPECT_FALSE(fs::exists(dir_ / "data" / "numblaze" / "progress.sqlite3"));
+}
+
+// A picture plays on a copy of the player's progress in memory: what is stored shows, and
+// nothing the picture's frames do (here a time-out that costs a life) reaches the file. Only
+// --store makes it play on a file for real.
+TEST_F(Binary, AScreenshotPlaysOnACopyOfTheProgressUnlessTheStoreIsGiven) {
+    const fs::path real = dir_ / "data" / "numblaze" / "progress.sqlite3";
+    fs::create_directories(real.parent_path());
+    ASSERT_EQ(run({"--store", real.string(), "set", "tutorial", "1"}, NB_STORE_TOOL).code, 0);
+    const std::string before = slurp(real);
+    const auto written = fs::last_write_time(real);
+    const std::vector<std::string> play{"--scene", "Add", "--frames", "400", "--dump-layout"};
+    auto shot = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args = play;
+        args.insert(args.end(), extra.begin(), extra.end());
+        return run(args);
+    };
+
+    const Outcome copy = shot({"--screenshot", path("copy.png")});
+    ASSERT_EQ(copy.code, 0) << copy.err;
+    EXPECT_EQ(copy.out.find("tutorialOkButton"), std::string::npos) << "the stored tutorial flag was read";
+    EXPECT_EQ(slurp(real), before);
+    EXPECT_EQ(fs::last_write_time(real), written);
+    EXPECT_EQ(run({"--store", real.string(), "get", "Counter"}, NB_STORE_TOOL).out, "missing\n");
+    // The settings' own store path is a copy too.
+    write("elsewhere.toml", "[store]\npath = \"" + real.string() + "\"\n");
+    ASSERT_EQ(shot({"--settings", path("elsewhere.toml"), "--screenshot", path("s.png")}).code, 0);
+    EXPECT_EQ(slurp(real), before);
+
+    const Outcome played = shot({"--store", real.string(), "--screenshot", path("real.png")});
+    ASSERT_EQ(played.code, 0) << played.err;
+    EXPECT_EQ(run({"--store", real.string(), "get", "Counter"}, NB_STORE_TOOL).out, "1\n")
+        << "with --store the time-out cost a life in the file";
+
+    // A damaged file is left where and as it is: only a real run moves it aside.
+    fs::remove_all(real.parent_path());
+    fs::create_directories(real.parent_path());
+    write("junk", std::string(4096, 'x'));
+    fs::copy_file(path("junk"), real);
+    const Outcome damaged = shot({"--screenshot", path("d.png")});
+    ASSERT_EQ(damaged.code, 0) << damaged.err;
+    EXPECT_NE(damaged.err.find(real.string()), std::string::npos) << "the player is told: " << damaged.err;
+    EXPECT_EQ(slurp(real), std::string(4096, 'x'));
+    EXPECT_EQ(std::distance(fs::directory_iterator(real.parent_path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(Binary, TheMenuShowsStoredBestScores) {
