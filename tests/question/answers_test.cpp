@@ -14,9 +14,6 @@ namespace {
 using testing::kModeScenes;
 using testing::ModeGame;
 
-// A reload replaces every object; a renamed one tells whether it happened.
-void mark(ModeGame& g) { g.h.object("DiceTable").setName("BeforeReload"); }
-bool reloaded(ModeGame& g) { return g.h.find("BeforeReload") == nullptr; }
 
 void answer(ModeGame& g, Wiring path, const char* target) {
     if (path == Wiring::Button)
@@ -45,7 +42,7 @@ TEST_P(Answers, ARightAnswerStoresTheRowsPointsAndBringsTheNextQuestionAfterItsD
     g.dismissTutorials();
     g.h.store().setInt(row.scoreKey, 3);
     g.start(sceneName);
-    mark(g);
+    g.markScene();
     g.h.events().take();
     g.takeLog();
 
@@ -66,9 +63,9 @@ TEST_P(Answers, ARightAnswerStoresTheRowsPointsAndBringsTheNextQuestionAfterItsD
     // The score labels show the new score only with the next question.
     EXPECT_EQ(g.h.text("scoreText"), "3");
     g.h.run(v.delay - 0.04);
-    EXPECT_FALSE(reloaded(g));
+    EXPECT_FALSE(g.reloaded());
     g.h.run(0.06);
-    EXPECT_TRUE(reloaded(g));
+    EXPECT_TRUE(g.reloaded());
     g.h.frame();
     EXPECT_EQ(g.h.text("scoreText"), std::to_string(3 + v.points));
     EXPECT_EQ(g.h.store().getInt(row.scoreKey), 3 + v.points);
@@ -104,7 +101,7 @@ TEST_P(Answers, EveryRowOfTheWrongAnswerTable) {
         if (c.before >= 0) g.h.store().setInt(key::Counter, c.before);
         g.h.store().setInt(row.scoreKey, 4);
         g.start(sceneName);
-        mark(g);
+        g.markScene();
         g.h.events().take();
         g.takeLog();
 
@@ -128,20 +125,20 @@ TEST_P(Answers, EveryRowOfTheWrongAnswerTable) {
 
         const bool failPanel = path == Wiring::Tap ? c.failPanelOnTap : c.before >= 3;
         g.h.run(0.25);
-        EXPECT_FALSE(reloaded(g));
+        EXPECT_FALSE(g.reloaded());
         EXPECT_FALSE(g.h.object("Failedpanel").activeSelf());
         EXPECT_TRUE(g.h.object("slider").activeSelf());
         g.h.run(0.1);
         if (failPanel) {
-            EXPECT_FALSE(reloaded(g));
+            EXPECT_FALSE(g.reloaded());
             EXPECT_TRUE(g.h.object("Failedpanel").activeSelf());
             EXPECT_FALSE(g.h.object("Fadepanel").activeSelf());
             EXPECT_FALSE(g.h.object("slider").activeSelf());
             EXPECT_EQ(g.h.engine().timeScale(), row.controller.failPanelHoldsTime ? 0.0f : 1.0f);
             g.h.run(2);
-            EXPECT_FALSE(reloaded(g)) << "no reload follows the fail panel";
+            EXPECT_FALSE(g.reloaded()) << "no reload follows the fail panel";
         } else {
-            EXPECT_TRUE(reloaded(g));
+            EXPECT_TRUE(g.reloaded());
         }
     }
 }

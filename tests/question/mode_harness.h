@@ -60,6 +60,20 @@ struct ModeGame {
         throw std::runtime_error("no question controller in " + h.engine().sceneName());
     }
     QuestionTimer* timer() { return h.object("Manager").get<QuestionTimer>(); }
+
+    // A reload replaces every object; a renamed one tells whether it happened.
+    void markScene() { h.object("DiceTable").setName("BeforeReload"); }
+    bool reloaded() { return h.find("BeforeReload") == nullptr; }
+    // Frames of `dt` until the scene has reloaded (at most `limit` seconds); the seconds run.
+    double secondsUntilReload(double dt = 0.01, double limit = 10) {
+        markScene();
+        double t = 0;
+        while (!reloaded() && t < limit) {
+            h.frame(dt);
+            t += dt;
+        }
+        return t;
+    }
     GameObject* managerObject() { return h.find("Manager"); }
 
     int events(std::string_view line) {

@@ -14,8 +14,6 @@ namespace {
 using testing::kModeScenes;
 using testing::ModeGame;
 
-void mark(ModeGame& g) { g.h.object("DiceTable").setName("BeforeReload"); }
-bool reloaded(ModeGame& g) { return g.h.find("BeforeReload") == nullptr; }
 
 std::string testName(const ::testing::TestParamInfo<std::string_view>& info) {
     std::string n(info.param);
@@ -144,12 +142,12 @@ TEST_P(RunOfScene, TheTutorialHoldsTheGameUntilDismissed) {
     EXPECT_FALSE(g.h.store().hasKey(key::Counter)) << "no time-out";
 
     // An answer is judged, but its scheduled reload waits for the clock.
-    mark(g);
+    g.markScene();
     g.h.engine().tap("Right");
     g.h.frame();
     EXPECT_EQ(g.h.store().getInt(m.scoreKey), m.tap.points);
     g.h.run(3);
-    EXPECT_FALSE(reloaded(g));
+    EXPECT_FALSE(g.reloaded());
 
     g.h.engine().click("tutorialOkButton");
     g.h.frame();
@@ -157,7 +155,7 @@ TEST_P(RunOfScene, TheTutorialHoldsTheGameUntilDismissed) {
     EXPECT_FALSE(g.h.object("tutorialPanel").activeSelf());
     EXPECT_EQ(g.h.engine().timeScale(), 1.0f);
     g.h.run(m.tap.delay + 0.05);
-    EXPECT_TRUE(reloaded(g));
+    EXPECT_TRUE(g.reloaded());
     // Any other stored value still holds the game.
     ModeGame other;
     other.h.store().setInt(m.tutorialKey, 2);
@@ -184,13 +182,13 @@ TEST_P(RunOfScene, APauseStartsANewQuestionWithoutALostLife) {
     ModeGame g;
     g.dismissTutorials();
     g.start(GetParam());
-    mark(g);
+    g.markScene();
     g.h.engine().setPaused(false);
     g.h.frame();
-    EXPECT_FALSE(reloaded(g)) << "resuming does nothing";
+    EXPECT_FALSE(g.reloaded()) << "resuming does nothing";
     g.h.engine().setPaused(true);
     g.h.frame();
-    EXPECT_TRUE(reloaded(g));
+    EXPECT_TRUE(g.reloaded());
     EXPECT_EQ(g.h.engine().sceneName(), GetParam());
     EXPECT_FALSE(g.h.store().hasKey(key::Counter));
 
@@ -217,7 +215,7 @@ TEST_P(RunOfScene, ATimeOutWithLivesLeftReloadsAndTheThirdOpensTheFailPanel) {
         g.dismissTutorials();
         g.h.store().setInt(key::Counter, counter);
         g.start(sceneName, 0.1);
-        mark(g);
+        g.markScene();
         int frames = 0;
         while (g.timer()->isOverBar() && frames++ < 200) g.h.frame(0.1);
         ASSERT_FALSE(g.timer()->isOverBar());
@@ -227,9 +225,9 @@ TEST_P(RunOfScene, ATimeOutWithLivesLeftReloadsAndTheThirdOpensTheFailPanel) {
         EXPECT_FALSE(g.h.object("Wrong").get<TapTarget>()->enabled);
         g.h.run(0.5, 0.1);
         if (counter < 2) {
-            EXPECT_TRUE(reloaded(g));
+            EXPECT_TRUE(g.reloaded());
         } else {
-            EXPECT_FALSE(reloaded(g));
+            EXPECT_FALSE(g.reloaded());
             EXPECT_TRUE(g.h.object("Failedpanel").activeSelf());
         }
     }

@@ -25,7 +25,8 @@ constexpr const char* kPlayButtons[] = {"onPlay",          "onPlay2X",         "
                                         "OpenScene",       "OpenScene2"};
 }  // namespace
 
-SoakBot::SoakBot(std::uint32_t seed) : scenes_(gameScenes()), h_(scenes_, options()), rng_(seed) {
+SoakBot::SoakBot(std::uint32_t seed)
+    : scenes_(gameScenes()), h_(scenes_, options()), choices_(seed) {
     h_.random().seed(seed);
     h_.engine().setDrawListEnabled(false);
     h_.load(scene::MainMenu);
@@ -36,6 +37,28 @@ void SoakBot::violation(std::string what) {
     if (violations_.size() < 20)
         violations_.push_back(fmt::format("question {} in \"{}\": {}", stats_.questions,
                                           h_.engine().sceneName(), what));
+}
+
+void SoakBot::trace(const std::string& line) {
+    for (unsigned char c : line) trace_ = (trace_ ^ c) * 1099511628211ull;  // FNV-1a prime
+    trace_ = (trace_ ^ '\n') * 1099511628211ull;
+    lastLine_ = line;
+    if (traceOut) *traceOut << line << '\n';
+}
+
+std::string SoakBot::shown() {
+    std::string dice;
+    for (const char* t : {"objects0", "objects1", "objects2", "objects3"})
+        if (h_.engine().copies(t) > 0) dice += h_.object(t).get<SpriteRenderer>()->sprite + " ";
+    return fmt::format("{} {}| {} at {} | {} at {}", buttonWiring_ ? "button" : "tap", dice,
+                       h_.text("RightText"), int(h_.object("RightText").position().x),
+                       h_.text("Wrongtext"), int(h_.object("Wrongtext").position().x));
+}
+
+std::string SoakBot::afterward() {
+    std::string line = h_.engine().sceneName() + ":";
+    for (const auto& [k, v] : h_.store().values()) line += fmt::format(" {}={}", k, v);
+    return line;
 }
 
 void SoakBot::runUntilLoadOr(double seconds, bool stopAtFailPanel) {
@@ -122,8 +145,10 @@ void SoakBot::question() {
     }
     const std::int32_t score = s.getInt(m.scoreKey), counter = s.getInt(key::Counter);
     const bool scoreKept = s.hasKey(m.scoreKey);
+    const std::string question = std::string(m.scene) + " " + shown();
 
-    switch (pick(20)) {
+    const int action = pick(20);
+    switch (action) {
         case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8:
             ++stats_.rights;
             answer("Right");
@@ -162,6 +187,7 @@ void SoakBot::question() {
             break;
     }
     runUntilLoadOr(10, true);
+    trace(fmt::format("{} | move {} | {}", question, action, afterward()));
 
     if (failPanelOpen()) {
         endOfRun();
@@ -181,7 +207,9 @@ void SoakBot::endOfRun() {
     if (s.getInt(key::Counter) < kLives) violation("fail panel with lives left");
     h_.frame(kDt);  // the continue button starts once its panel is shown
 
-    switch (pick(m.continueTag.empty() ? 2 : 4)) {
+    const int choice = pick(m.continueTag.empty() ? 2 : 4);
+    trace(fmt::format("fail panel | choice {}", choice));
+    switch (choice) {
         case 0:
             ++stats_.retries;
             h_.engine().click("onretry");
@@ -249,6 +277,7 @@ void SoakBot::level() {
         h_.engine().click("Wrong");
     }
     runUntilLoadOr(action == 9 ? 10 : 1, false);
+    trace(fmt::format("level {} | move {} | {}", levelBefore, action, afterward()));
     if (action < 6 && s.getInt(key::Levels, 1) != levelBefore + 1)
         violation(fmt::format("a right answer moved level {} to {}", levelBefore, s.getInt(key::Levels, 1)));
     if (action >= 6 && action < 9 && s.getInt(key::Levels, 1) != levelBefore)

@@ -3,11 +3,13 @@
 // late and no answers, continues, retries, homes, pauses and back presses, and checks the
 // game's promises after every question.
 #include <cstdint>
-#include <random>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "harness/harness.h"
+#include "platform/random.h"
 
 namespace nb {
 
@@ -25,6 +27,14 @@ public:
     const SoakStats& stats() const { return stats_; }
     // Broken promises, each with the question number and what was seen.
     const std::vector<std::string>& violations() const { return violations_; }
+    // A 64-bit FNV-1a hash of the trace: one line per question with what it showed (scene,
+    // path, dice, both answers and where they stood), what the bot did, and everything stored
+    // afterwards. Equal traces mean the same questions and the same outcomes.
+    std::uint64_t traceHash() const { return trace_; }
+    // The last trace line, for a message when the hash moves; every line also goes to
+    // `traceOut` when one is given, to compare two runs line by line.
+    const std::string& lastTraceLine() const { return lastLine_; }
+    std::ostream* traceOut = nullptr;
 
 private:
     void menu();
@@ -36,11 +46,18 @@ private:
     bool failPanelOpen();
     void answer(const char* name);
     void violation(std::string what);
-    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+    // The bot's choices come from the game's own seeded mapping, so the trace is the same
+    // whichever standard library built it.
+    int pick(int n) { return choices_.range(0, n); }
+    std::string shown();      // what the question on screen shows
+    std::string afterward();  // the scene and every stored key
+    void trace(const std::string& line);
 
     SceneRegistry scenes_;
     Harness h_;
-    std::mt19937 rng_;
+    SeededRandom choices_;
+    std::uint64_t trace_ = 14695981039346656037ull;  // FNV-1a offset basis
+    std::string lastLine_;
     SoakStats stats_;
     std::vector<std::string> violations_;
     bool buttonWiring_ = false;

@@ -75,5 +75,23 @@ TEST(Soak, KeepsEveryPromiseOverAMillionQuestions) {
         (unsigned long long)s.homes, (unsigned long long)s.resets, rssWarm, rssEnd);
 }
 
+// The golden trace: 10,000 questions of seeded play, every question shown and every outcome
+// stored, folded into one hash. Any change to the dice, the answers, where they stand, the
+// points, the lives or the scenes a move leads to moves it. Re-pin it only for a change that
+// is meant to change what the game asks or does, and say so in its commit. NB_SOAK_TRACE=FILE
+// writes the trace's lines there, to compare a run before and after a change.
+TEST(Soak, GoldenTraceOfTenThousandSeededQuestions) {
+    SoakBot bot(20261223);
+    std::ofstream lines;
+    if (const char* path = std::getenv("NB_SOAK_TRACE")) {
+        lines.open(path);
+        bot.traceOut = &lines;
+    }
+    bot.play(10'000);
+    for (const auto& v : bot.violations()) ADD_FAILURE() << v;
+    EXPECT_EQ(bot.stats().questions, 10'000u);
+    EXPECT_EQ(bot.traceHash(), 0x659af9198707adf6ull) << "last line: " << bot.lastTraceLine();
+}
+
 }  // namespace
 }  // namespace nb
