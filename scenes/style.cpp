@@ -52,8 +52,7 @@ GameObject& button(SceneBuilder& b, std::string name, GameObject* parent, Vec2 c
 
 Image& decoration(SceneBuilder& b, std::string name, GameObject* parent, Vec2 center, Vec2 size,
                   Color color, Shape shape, float radius) {
-    GameObject& o = panel(b, std::move(name), parent, center, size, color, radius);
-    Image& img = *o.get<Image>();
+    Image& img = panel(b, b.object(std::move(name), parent), center, size, color, radius);
     img.shape = shape;
     img.raycastTarget = false;
     return img;
@@ -64,9 +63,9 @@ GameObject& shade(SceneBuilder& b, std::string name) {
 }
 
 GameObject& backdrop(SceneBuilder& b, std::string name, Color color) {
-    GameObject& o = panel(b, std::move(name), nullptr, {360, 640}, {720, 1280}, color);
+    GameObject& o = b.object(std::move(name), nullptr);
+    panel(b, o, {360, 640}, {720, 1280}, color).raycastTarget = false;
     o.setLayer(Layer::Backdrop);
-    o.get<Image>()->raycastTarget = false;
     return o;
 }
 

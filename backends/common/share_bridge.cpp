@@ -105,7 +105,7 @@ AndroidObject ShareBridge::callStatic(const std::string& cls, const std::string&
                                       const std::vector<AndroidArg>& args) {
     if (cls == kIntent && method == "createChooser" && args.size() == 2) {
         const auto* target = std::get_if<AndroidObject>(&args[0]);
-        const std::string* title = str(args, 1);
+        const auto* title = std::get_if<std::string>(&args[1]);
         auto intent = target ? unwrap(*target) : nullptr;
         if (intent && intent->kind == Object::Kind::Intent && title) {
             auto c = std::make_shared<Object>();

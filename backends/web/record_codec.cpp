@@ -47,12 +47,17 @@ std::string hex8(std::uint32_t v) {
 }
 
 // Just enough JSON for the record: a small tree with each value's place in the text.
+struct Member;
 struct Node {
     enum class Type { Null, Bool, Number, String, Array, Object } type = Type::Null;
     std::string text;  // String: the decoded string; Number: the token as written
-    std::vector<std::pair<std::string, Node>> members;
+    std::vector<Member> members;  // a vector may hold a type not yet complete; a pair may not
     std::vector<Node> items;
     std::size_t begin = 0, end = 0;
+};
+struct Member {
+    std::string key;
+    Node value;
 };
 
 class Parser {
@@ -125,7 +130,7 @@ private:
             ws();
             Node child;
             if (!value(child, depth + 1)) return false;
-            n.members.emplace_back(std::move(key), std::move(child));
+            n.members.push_back({std::move(key), std::move(child)});
             ws();
             if (eat('}')) return true;
             if (!eat(',')) return fail("expected ',' or '}'");
@@ -254,9 +259,9 @@ private:
 const Node* member(const Node& obj, std::string_view key, int& count) {
     const Node* found = nullptr;
     count = 0;
-    for (auto& [k, v] : obj.members)
-        if (k == key) {
-            found = &v;
+    for (auto& m : obj.members)
+        if (m.key == key) {
+            found = &m.value;
             ++count;
         }
     return found;
