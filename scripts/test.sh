@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the suite, the suite again under ASan+UBSan,
-# and the desktop and browser end-to-end tests.
+# Builds everything and runs every test: the suite built by g++, the suite again built by
+# clang under ASan+UBSan (so both compilers build it, warnings as errors), and the desktop and
+# browser end-to-end tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh scripts/packages-debian-test.txt

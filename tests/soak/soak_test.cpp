@@ -13,7 +13,16 @@
 namespace nb {
 namespace {
 
+// g++ says so with __SANITIZE_ADDRESS__, clang through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define NB_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NB_ASAN 1
+#endif
+#endif
+
+#if defined(NB_ASAN)
 constexpr std::uint64_t kDefaultQuestions = 100'000;
 #else
 constexpr std::uint64_t kDefaultQuestions = 1'000'000;
@@ -57,7 +66,7 @@ TEST(Soak, KeepsEveryPromiseOverAMillionQuestions) {
                            {"continue", s.continues}, {"refused video", s.refusedVideos},
                            {"retry", s.retries}, {"home", s.homes}, {"level", s.levels}})
         EXPECT_GT(n, total / 2000) << name;
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(NB_ASAN)
     // (Under AddressSanitizer freed memory sits in its quarantine, so resident memory says
     // nothing there; LeakSanitizer checks for leaks when the program ends instead.)
     EXPECT_LT(rssEnd - rssWarm, 4 * 1024) << "resident memory grew from " << rssWarm << " KiB to "
