@@ -180,7 +180,8 @@ TEST(ControllerClasses, EachPicksItsRow) {
         ModeGame g;
         g.h.load(k.scene);
         QuestionController& inScene = g.controller();
-        EXPECT_EQ(typeid(inScene), typeid(*c)) << k.scene;
+        const QuestionController& made = *c;
+        EXPECT_EQ(typeid(inScene), typeid(made)) << k.scene;
         EXPECT_EQ(inScene.gameObject().name(), k.name);
     }
 }
