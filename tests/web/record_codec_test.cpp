@@ -52,6 +52,35 @@ TEST(RecordCodec, LayoutIsStable) {
               }() + "\",\"payload\":{\"a\":-1,\"b\":2}}");
 }
 
+TEST(RecordCodec, RecordsWrittenByTheFirstBrowserBuildStillLoadAndAreWrittenTheSame) {
+    // The exact bytes the first browser build wrote with its own JSON writer, checksums and all.
+    struct Old {
+        const char* name;
+        std::string text;
+        Values values;
+    };
+    const Old cases[] = {
+        {"progress",
+         R"({"version":1,"checksum":"bfcae1ae","payload":{"Counter":-5,"Score":3,"highscore":12,)"
+         R"("highscore2":40,"levelReached":17,"tutorial2X":1}})",
+         {{"Counter", -5}, {"Score", 3}, {"highscore", 12}, {"highscore2", 40}, {"levelReached", 17},
+          {"tutorial2X", 1}}},
+        {"empty", R"({"version":1,"checksum":"5465b825","payload":{}})", {}},
+        {"escapes and extremes",
+         "{\"version\":1,\"checksum\":\"a756ec57\",\"payload\":{\"a\\\"b\\\\c\\nd\\u0001e\x7f"
+         "f\":2147483647,\"caf\xc3\xa9\":-2147483648}}",
+         {{"a\"b\\c\nd\x01" "e\x7f" "f", 2147483647}, {"caf\xc3\xa9", -2147483647 - 1}}},
+    };
+    for (const Old& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DecodedRecord d = decodeRecord(c.text);
+        ASSERT_EQ(d.status, RecordStatus::Ok) << d.detail;
+        EXPECT_EQ(d.version, 1);
+        EXPECT_EQ(d.values, c.values);
+        EXPECT_EQ(encodeRecord(c.values), c.text);
+    }
+}
+
 TEST(RecordCodec, ReadsWhatOthersMayWrite) {
     // Spaces, escapes and field order of a hand-edited (but correctly sealed) record.
     const std::string payload = "{ \"Sc\\u006fre\" : 5 ,\n \"\\ud83c\\udfb2\": -0 }";
@@ -62,6 +91,16 @@ TEST(RecordCodec, ReadsWhatOthersMayWrite) {
     const DecodedRecord d = decodeRecord(text);
     ASSERT_EQ(d.status, RecordStatus::Ok) << d.detail;
     EXPECT_EQ(d.values, (Values{{"Score", 5}, {"\xf0\x9f\x8e\xb2", 0}}));
+}
+
+TEST(RecordCodec, TextThatIsNotJsonIsDescribedByPlaceWithoutEchoingItsBytes) {
+    // The detail reaches the player's notice: where it broke and why, none of the stray bytes.
+    for (const std::string& text : {std::string("\x89PNG\r\n\x1a\n"), std::string("{\"version\":1,\x01")}) {
+        const DecodedRecord d = decodeRecord(text);
+        EXPECT_EQ(d.status, RecordStatus::BadJson);
+        EXPECT_EQ(d.detail.rfind("not JSON at byte ", 0), 0u) << d.detail;
+        for (unsigned char c : d.detail) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << d.detail;
+    }
 }
 
 struct BadCase {
@@ -119,6 +158,8 @@ const BadCase kBad[] = {
     BadCase{"payload_array", "{\"version\":1,\"checksum\":\"00000000\",\"payload\":[]}",
             RecordStatus::BadJson},
     BadCase{"unpaired_surrogate", sealed("{\"\\ud800\":1}"), RecordStatus::BadJson},
+    // JSON text is UTF-8; the game's own keys are ASCII.
+    BadCase{"not_utf8", sealed("{\"\xff\":1}"), RecordStatus::BadJson},
     BadCase{"deep", std::string(100, '[') + std::string(100, ']'), RecordStatus::BadJson},
     BadCase{"future_version", sealed("{\"Score\":1}", 2), RecordStatus::FutureVersion},
     BadCase{"future_shape", "{\"version\":7,\"data\":\"whatever a new game writes\"}",
