@@ -10,7 +10,8 @@ constexpr const char* kTitle = "android.intent.extra.TITLE";
 constexpr const char* kText = "android.intent.extra.TEXT";
 
 const std::string* str(const std::vector<AndroidArg>& args, std::size_t i) {
-    return i < args.size() ? std::get_if<std::string>(&args[i]) : nullptr;
+    if (i >= args.size() || !std::holds_alternative<std::string>(args[i])) return nullptr;
+    return &std::get<std::string>(args[i]);
 }
 }  // namespace
 
@@ -105,7 +106,7 @@ AndroidObject ShareBridge::callStatic(const std::string& cls, const std::string&
                                       const std::vector<AndroidArg>& args) {
     if (cls == kIntent && method == "createChooser" && args.size() == 2) {
         const auto* target = std::get_if<AndroidObject>(&args[0]);
-        const auto* title = std::get_if<std::string>(&args[1]);
+        const std::string* title = str(args, 1);
         auto intent = target ? unwrap(*target) : nullptr;
         if (intent && intent->kind == Object::Kind::Intent && title) {
             auto c = std::make_shared<Object>();
