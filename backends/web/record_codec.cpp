@@ -239,6 +239,10 @@ std::string encodeRecord(const Values& values) {
 }
 
 DecodedRecord decodeRecord(std::string_view text) {
+    // The library reads a NUL byte as the end of the text, which would let anything after one
+    // pass unread; JSON has no place for one outside a string, and none inside.
+    if (auto nul = text.find('\0'); nul != std::string_view::npos)
+        return bad(RecordStatus::BadJson, "not JSON at byte " + std::to_string(nul + 1) + ": a NUL byte");
     std::size_t taken = 0;
     RecordReader reader(taken);
     const CountingInput first(text.data(), &taken), last(text.data() + text.size(), &taken);

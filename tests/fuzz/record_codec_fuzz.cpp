@@ -60,9 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                std::string(text) + "}";
     const DecodedRecord d = decodeRecord(sealed);
     checkDecoded(d);
-    // (A byte-order mark is only skipped at the start of a whole text, as the library does.)
-    const bool oneObject = !payload.empty() && payload.front() == '{' && payload.substr(0, 3) != "\xef\xbb\xbf" &&
-                           nlohmann::json::accept(payload);
+    // (The library takes a NUL byte for the end of its input, which the codec refuses, and
+    // skips a byte-order mark only at the start of a whole text.)
+    const bool oneObject = !payload.empty() && payload.front() == '{' &&
+                           payload.find('\0') == std::string_view::npos && nlohmann::json::accept(payload);
     if (oneObject)
         check(d.status == RecordStatus::Ok || d.status == RecordStatus::BadValue,
               "a payload of one JSON object matches its own checksum");

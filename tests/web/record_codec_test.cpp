@@ -146,6 +146,8 @@ const BadCase kBad[] = {
     BadCase{"truncated", encodeRecord({{"Score", 1}}).substr(0, 30), RecordStatus::BadJson},
     BadCase{"garbage", "\x89PNG\r\n", RecordStatus::BadJson},
     BadCase{"text_after", encodeRecord({}) + "x", RecordStatus::BadJson},
+    BadCase{"text_after_a_nul", encodeRecord({}) + std::string(1, '\0') + "x", RecordStatus::BadJson},
+    BadCase{"nul_in_a_key", sealed(std::string("{\"a") + '\0' + "b\":1}"), RecordStatus::BadJson},
     BadCase{"array", "[1,2]", RecordStatus::BadJson},
     BadCase{"no_version", "{\"checksum\":\"811c9dc5\",\"payload\":{}}", RecordStatus::BadJson},
     BadCase{"version_text", "{\"version\":\"1\",\"checksum\":\"00000000\",\"payload\":{}}",
