@@ -10,19 +10,6 @@
 namespace nb {
 
 namespace {
-// Centre and size of an object's rectangle in reference space; world objects go through
-// the camera and their local scale. Drawing and hit testing share it, so a tap lands on
-// what the player sees.
-struct Box {
-    Vec2 centre, size;
-};
-Box boxOf(const Engine& e, const GameObject& o) {
-    if (o.space() != Space::World) return {{o.position().x, o.position().y}, o.size()};
-    const float ppu = e.pixelsPerWorldUnit();
-    const Vec3 scale = o.localScale();
-    return {e.toReference(o.position()), {o.size().x * ppu * scale.x, o.size().y * ppu * scale.y}};
-}
-
 // Whether a press on the object would count now.
 bool takesInput(const GameObject& o) {
     if (!o.activeInHierarchy()) return false;
@@ -43,6 +30,14 @@ Engine::Engine(EngineDeps deps, const SceneRegistry& scenes, GameConfig config, 
 }
 
 Engine::~Engine() { destroyScene(); }
+
+// Drawing and hit testing share it, so a tap lands on what the player sees.
+Engine::RefBox Engine::referenceBox(const GameObject& o) const {
+    if (o.space() != Space::World) return {{o.position().x, o.position().y}, o.size()};
+    const float ppu = pixelsPerWorldUnit();
+    const Vec3 scale = o.localScale();
+    return {toReference(o.position()), {o.size().x * ppu * scale.x, o.size().y * ppu * scale.y}};
+}
 
 bool Engine::loadNow(std::string_view scene) {
     if (!registry_.find(scene)) return false;
@@ -297,7 +292,7 @@ GameObject* Engine::hitTest(Vec2 p) const {
             const bool input = b || t;
             const bool blocker = img && img->raycastTarget && img->alpha() > 0.01f;
             if (!input && !blocker) return;
-            const Box box = boxOf(*this, o);
+            const RefBox box = referenceBox(o);
             if (std::fabs(p.x - box.centre.x) <= std::fabs(box.size.x) / 2 &&
                 std::fabs(p.y - box.centre.y) <= std::fabs(box.size.y) / 2)
                 top = &o;
@@ -415,7 +410,7 @@ Color tinted(Color c, float by) { return {c.r * by, c.g * by, c.b * by, c.a}; }
 }  // namespace
 
 void Engine::emit(const GameObject& o) {
-    const Box box = boxOf(*this, o);
+    const RefBox box = referenceBox(o);
     const Vec2 c = box.centre, s = box.size;
     const float x = c.x - s.x / 2, y = c.y - s.y / 2;
     for (auto& comp : o.components()) {

@@ -117,7 +117,12 @@ public:
     std::vector<GameObject*> sceneObjects() const;
     // The topmost active object under a reference-space point that takes taps or clicks.
     GameObject* hitTest(Vec2 uiPoint) const;
-    // Reference-space rectangle (centre, size) of an object, world objects through the camera.
+    // An object's rectangle in reference space, world objects through the camera and their
+    // scale: where it is drawn and where it takes taps.
+    struct RefBox {
+        Vec2 centre, size;
+    };
+    RefBox referenceBox(const GameObject& o) const;
     Vec2 toReference(Vec3 world) const;
     float pixelsPerWorldUnit() const;
     // True while something moves on its own (tweens, scheduled work, pending input/load).

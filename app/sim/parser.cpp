@@ -103,7 +103,7 @@ Value parseExpected(Args& a, QueryKind kind) {
         while (!a.empty()) v.emplace_back(a.next("a line").text);
         return v;
     }
-    const std::size_t want = shape == Shape::Xyz ? 3 : 1;
+    const std::size_t want = shape == Shape::Xyz ? 3 : shape == Shape::Xy ? 2 : 1;
     if (a.left() != want)
         throw ParseFail{fmt::format("expect {} needs {} value{} after =, found {}{}", query, want,
                                     want == 1 ? "" : "s", a.left(),
@@ -123,6 +123,9 @@ Value parseExpected(Args& a, QueryKind kind) {
         case Shape::Bool: v.emplace_back(a.word("true or false", {"true", "false"}) == "true"); break;
         case Shape::Real: v.emplace_back(a.real("a number")); break;
         case Shape::Int: v.emplace_back(a.integer("an integer", 0, INT32_MAX)); break;
+        case Shape::Xy:
+            for (int i = 0; i < 2; ++i) v.emplace_back(a.real("x y"));
+            break;
         case Shape::Xyz:
             for (int i = 0; i < 3; ++i) v.emplace_back(a.real("x y z"));
             break;
@@ -190,6 +193,14 @@ Action parseCommand(const std::vector<Token>& tokens) {
         return done(cmd::Select{t.text});
     }
     if (name == "back") return done(cmd::Back{});
+    if (name == "press" || name == "move" || name == "release") {
+        const float x = float(a.real("x and y in reference units"));
+        const float y = float(a.real("x and y in reference units"));
+        const auto phase = name == "press"  ? cmd::Pointer::Press
+                           : name == "move" ? cmd::Pointer::Move
+                                            : cmd::Pointer::Release;
+        return done(cmd::Pointer{phase, {x, y}});
+    }
     if (name == "pause") return done(cmd::Pause{true});
     if (name == "resume") return done(cmd::Pause{false});
     if (name == "ad") {

@@ -42,6 +42,24 @@ C& need(GameObject& o, C* c, std::string_view query, std::string_view component)
 
 Value xyz(Vec3 p) { return {double(p.x), double(p.y), double(p.z)}; }
 
+// Every die in the world that the camera shows (a question's copies, the scattered dice), in
+// creation order: "x y face width", world units. Templates wait off camera and are left out.
+std::vector<std::string> diceOnScreen(const Engine& e) {
+    std::vector<std::string> out;
+    for (GameObject* o : e.sceneObjects()) {
+        if (o->space() != Space::World || !o->activeInHierarchy()) continue;
+        const auto* sr = o->get<SpriteRenderer>();
+        if (!sr || sr->sprite.rfind("die-", 0) != 0) continue;
+        const Engine::RefBox box = e.referenceBox(*o);
+        const bool onScreen = box.centre.x + box.size.x / 2 > 0 && box.centre.x - box.size.x / 2 < kRefWidth &&
+                              box.centre.y + box.size.y / 2 > 0 && box.centre.y - box.size.y / 2 < kRefHeight;
+        if (!onScreen) continue;
+        out.push_back(fmt::format("{} {} {} {}", formatReal(o->position().x), formatReal(o->position().y),
+                                  sr->sprite.substr(4), formatReal(o->size().x * o->localScale().x)));
+    }
+    return out;
+}
+
 Value lines(std::vector<std::string> v) {
     return Value(std::make_move_iterator(v.begin()), std::make_move_iterator(v.end()));
 }
@@ -103,6 +121,11 @@ Value Runner::query(const Query& q) {
             return xyz(e.mainCamera().position());
         case QueryKind::Quit: return {e.quitRequested()};
         case QueryKind::Log: return lines(game_.takeLog());
+        case QueryKind::Dice: return lines(diceOnScreen(e));
+        case QueryKind::Screen: {
+            const Vec2 c = e.referenceBox(object(q.arg)).centre;
+            return {double(c.x), double(c.y)};
+        }
         case QueryKind::Events: {
             std::vector<std::string> events;
             if (!game_.takeEvents(events))
@@ -144,6 +167,13 @@ void Runner::execute(const Action& action) {
             },
             [&](const cmd::Select& c) { e.setSelected(c.name ? &object(*c.name) : nullptr); },
             [&](const cmd::Back&) { e.pressBack(); },
+            [&](const cmd::Pointer& c) {
+                switch (c.phase) {
+                    case cmd::Pointer::Press: e.pointerDown(0, c.at); break;
+                    case cmd::Pointer::Move: e.pointerMove(0, c.at); break;
+                    case cmd::Pointer::Release: e.pointerUp(0, c.at); break;
+                }
+            },
             [&](const cmd::Pause& c) { e.setPaused(c.paused); },
             [&](const cmd::AdReady& c) {
                 if (!game_.adReady(c.placement)) throw ScriptFault(kOwnAds);

@@ -1,5 +1,6 @@
 #include "app/sim/script.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -34,6 +35,8 @@ constexpr QueryInfo kQueries[] = {
     {QueryKind::Quit, "quit", nullptr},
     {QueryKind::Log, "log", nullptr},
     {QueryKind::Events, "events", nullptr},
+    {QueryKind::Dice, "dice", nullptr},
+    {QueryKind::Screen, "screen", "an object name"},
 };
 
 const QueryInfo& info(QueryKind k) {
@@ -59,10 +62,12 @@ Shape shapeOf(QueryKind k) {
         case QueryKind::Alpha:
         case QueryKind::TimeScale: return Shape::Real;
         case QueryKind::Copies: return Shape::Int;
+        case QueryKind::Screen: return Shape::Xy;
         case QueryKind::Pos:
         case QueryKind::Camera: return Shape::Xyz;
         case QueryKind::Log:
-        case QueryKind::Events: return Shape::Lines;
+        case QueryKind::Events:
+        case QueryKind::Dice: return Shape::Lines;
     }
     return Shape::Text;
 }
@@ -130,8 +135,10 @@ bool matches(const Value& expected, const Value& found) {
         const Item& f = found[i];
         if (e.index() != f.index()) return false;
         if (auto* ed = std::get_if<double>(&e)) {
-            // Values come from floats: allow their rounding on top of the tolerance.
-            if (!(std::fabs(*ed - std::get<double>(f)) <= 1e-4 + 1e-9)) return false;
+            // Values come from floats: allow their rounding on top of the tolerance. A value
+            // that print showed (six significant digits) always matches when written back.
+            const double tolerance = std::max(1e-4, std::fabs(*ed) * 5e-6) + 1e-9;
+            if (!(std::fabs(*ed - std::get<double>(f)) <= tolerance)) return false;
         } else if (e != f) {
             return false;
         }

@@ -15,7 +15,7 @@ namespace nb::scenario {
 
 enum class QueryKind {
     Scene, Store, Text, Active, Pos, Sprite, Fill, Alpha, Interactable, TapEnabled, Tag,
-    Copies, TimeScale, Camera, Quit, Log, Events,
+    Copies, TimeScale, Camera, Quit, Log, Events, Dice, Screen,
 };
 std::optional<QueryKind> queryKind(std::string_view name);
 std::string_view queryName(QueryKind k);
@@ -23,7 +23,7 @@ std::string_view queryName(QueryKind k);
 const char* queryArgument(QueryKind k);
 
 // The shape of a query's value, which decides how expected values are read and shown.
-enum class Shape { Text, StoreInt, Bool, Real, Int, Xyz, Lines };
+enum class Shape { Text, StoreInt, Bool, Real, Int, Xy, Xyz, Lines };
 Shape shapeOf(QueryKind k);
 
 struct Query {
@@ -50,6 +50,11 @@ struct Tap { std::string name; };
 struct Click { std::string name; };
 struct Select { std::optional<std::string> name; };  // nullopt: `select none`
 struct Back {};
+// The player's pointer, in reference coordinates.
+struct Pointer {
+    enum Phase { Press, Move, Release } phase;
+    Vec2 at;
+};
 struct Pause { bool paused; };
 struct AdReady { std::string placement; };
 struct AdFinish { std::string placement; ShowResult result; };
@@ -60,7 +65,7 @@ struct Expect { Query query; Value expected; };
 
 using Action = std::variant<cmd::StoreSet, cmd::StoreDel, cmd::StoreClear, cmd::Seed, cmd::Draw,
                             cmd::Platform, cmd::SetWiring, cmd::Load, cmd::Frame, cmd::Run,
-                            cmd::Tap, cmd::Click, cmd::Select, cmd::Back, cmd::Pause,
+                            cmd::Tap, cmd::Click, cmd::Select, cmd::Back, cmd::Pointer, cmd::Pause,
                             cmd::AdReady, cmd::AdFinish, cmd::AdError, cmd::Print, cmd::Expect>;
 
 struct Command {

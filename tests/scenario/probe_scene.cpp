@@ -1,6 +1,7 @@
 #include "tests/scenario/probe_scene.h"
 
 #include <string>
+#include <tuple>
 
 namespace nb {
 
@@ -135,6 +136,17 @@ void buildProbe(SceneBuilder& b) {
     die.setSize({1, 1});
     die.add<SpriteRenderer>();
     probe.die = &die;
+
+    // A die face the camera shows, and one that waits off camera.
+    for (auto [name, at, sprite] : {std::tuple{"face", Vec3{1.5f, 2.5f, 0}, "die-4"},
+                                    std::tuple{"faraway", Vec3{-30, 0, 0}, "die-2"}}) {
+        GameObject& f = b.object(name);
+        f.setSpace(Space::World);
+        f.setLayer(Layer::World);
+        f.setSize({0.9f, 0.9f});
+        f.setPosition(at);
+        f.add<SpriteRenderer>().sprite = sprite;
+    }
 
     GameObject& panel = b.object("Panel");
     panel.setPosition({360, 640, 0});

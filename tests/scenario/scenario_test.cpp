@@ -190,6 +190,11 @@ TEST(ScriptErrors, ExitTwoNamingTheLine) {
         {"bad expected bool", "expect active title = yes\n", 1, "expected true or false, found yes"},
         {"bad expected store", "expect store K = lots\n", 1, "expected an integer or missing"},
         {"too few coordinates", "expect pos title = 1 2\n", 1, "needs 3 values after =, found 2"},
+        {"too many screen coordinates", "expect screen title = 1 2 3\n", 1, "needs 2 values after =, found 3"},
+        {"press without y", "press 10\n", 1, "press needs x and y in reference units"},
+        {"bad release coordinate", "release 10 down\n", 1, "bad number down"},
+        {"extra move argument", "move 1 2 3\n", 1, "move: unexpected argument 3"},
+        {"unknown object on screen", "load Probe\nprint screen Nobody\n", 2, "no object named \"Nobody\""},
         {"unquoted spaces", "expect text title = a b\n", 1, "quote a value with spaces"},
         {"bad platform", "platform ios\n", 1, "expected android or desktop, found ios"},
         {"bad wiring", "wiring both\n", 1, "expected tap or button, found both"},
@@ -410,6 +415,55 @@ TEST(Commands, TapFiresEnabledActiveTapTargetsInTheNextFrame) {
             "expect copies die = 1\n");
 }
 
+TEST(Commands, PressMoveAndReleaseTapOnlyWhenBothLandOnOneTarget) {
+    // "Right" covers 80..280 x 940..1060; its tap target logs "Right clicked".
+    passing("load Probe\n"
+            "frame\n"
+            "print log\n"
+            "press 180 1000\n"
+            "release 200 1010\n"
+            "frame\n"
+            "expect log = \"Right clicked\"\n"
+            "press 180 1000\n"
+            "frame\n"
+            "expect log =\n"          // nothing at the press
+            "release 180 1000\n"
+            "frame\n"
+            "expect log = \"Right clicked\"\n"
+            "press 180 1000\n"
+            "move 400 1000\n"         // off the target: the press is over
+            "move 180 1000\n"
+            "release 180 1000\n"
+            "frame\n"
+            "expect log =\n"
+            "press 600 300\n"         // on nothing
+            "move 180 1000\n"
+            "release 180 1000\n"
+            "frame\n"
+            "expect log =\n"
+            "release 180 1000\n"      // no press at all
+            "frame\n"
+            "expect log =\n");
+}
+
+TEST(Queries, DiceOnScreenAndScreenPositions) {
+    EXPECT_EQ(passing("draw 3 0.25\n"
+                      "load Probe\n"
+                      "frame\n"
+                      "print dice\n"
+                      "print screen Right\n"
+                      "print screen face\n"
+                      "print screen title\n"),
+              "1.5 2.5 4 0.9\n"    // the face the camera shows; the one far off is left out
+              "180 1000\n"
+              "537.778 414.815\n"  // through the camera: 118.5 reference units a world unit
+              "360 100\n");
+    passing("load Probe\n"
+            "frame\n"
+            "expect dice = \"1.5 2.5 4 0.9\"\n"
+            "expect screen face = 537.778 414.815\n");
+}
+
 TEST(Commands, ClickSelectsAndFiresOnlyInteractableButtons) {
     passing("load Probe\n"
             "frame\n"
@@ -627,6 +681,11 @@ TEST(Format, RealsHaveUpToSixSignificantDigits) {
 
 TEST(Format, MatchesNeedsSameCountAndKind) {
     EXPECT_TRUE(matches({1.0, 2.0}, {1.00005, 2.0}));
+    EXPECT_FALSE(matches({1.0, 2.0}, {1.0002, 2.0}));
+    // A large value as print shows it (six significant digits) matches what it came from.
+    EXPECT_TRUE(matches({537.778}, {537.77778}));
+    EXPECT_TRUE(matches({-414.815}, {-414.81482}));
+    EXPECT_FALSE(matches({537.778}, {537.781}));
     EXPECT_FALSE(matches({1.0}, {1.0, 2.0}));
     EXPECT_FALSE(matches({std::int64_t(1)}, {1.0}));
     EXPECT_FALSE(matches({std::monostate{}}, {std::int64_t(0)}));
