@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # End-to-end test of the desktop game in a real window under Xvfb: start it on a fresh store,
-# pick the sum mode in the menu, dismiss the tutorial, tap the right answer with the mouse and
-# the next one with the keyboard, quit, and read the stored score back through the store.
+# drag between two mode cards (which starts nothing), pick the sum mode in the menu, dismiss
+# the tutorial, slide from the wrong answer onto the right one (which answers nothing), tap the
+# right answer with the mouse and the next one with the keyboard, quit, and read the stored
+# score back through the store.
 # Positions come from the game's own --dump-layout output, never from guessed pixels.
 #
 # Then the same start and a normal quit in the sanitizer build, which must exit 0 and print nothing.
@@ -82,17 +84,37 @@ click() {
   read -r x y <<<"$1"
   xdotool mousemove --window "$window" "$x" "$y" click 1
 }
+# Presses at $1, moves to $2 and releases there.
+drag() {
+  read -r x1 y1 <<<"$1"
+  read -r x2 y2 <<<"$2"
+  xdotool mousemove --window "$window" "$x1" "$y1" mousedown 1 \
+    mousemove --window "$window" $(( (x1 + x2) / 2 )) $(( (y1 + y2) / 2 )) \
+    mousemove --window "$window" "$x2" "$y2" mouseup 1
+}
+scene_now() { head -n 1 <<<"$(layout)"; }
 stored() { "$tool" --store "$store" get "$1"; }
 wait_stored() {
   for _ in $(seq 100); do [[ $(stored "$1") == "$2" ]] && return 0; sleep 0.05; done
   fail "stored $1 is $(stored "$1"), not $2"
 }
 
+# A press on one mode card released on another starts neither.
+drag "$(wait_for MainMenu onPlay)" "$(wait_for MainMenu onPlay2X)"
+sleep 0.5
+[[ $(scene_now) == 'layout "MainMenu"'* ]] || fail "a drag between two mode cards started a mode: $(scene_now)"
+echo "test-desktop: a drag between mode cards started nothing"
+
 click "$(wait_for MainMenu onPlay)"
 click "$(wait_for Add tutorialOkButton)"
 wait_stored tutorial 1
 # The answer cards take taps once the scene has faded in.
 sleep 1.5
+drag "$(wait_for Add Wrong)" "$(wait_for Add Right)"
+sleep 0.3
+[[ $(stored Score) == missing && $(stored Counter) == missing ]] ||
+  fail "a press on the wrong answer slid onto the right one answered (Score $(stored Score), Counter $(stored Counter))"
+echo "test-desktop: a slide from the wrong answer to the right one answered nothing"
 click "$(wait_for Add Right)"
 wait_stored Score 1
 echo "test-desktop: the mouse answered right"

@@ -109,8 +109,9 @@ int runWindow(Session& session) {
             audioOpened = true;
             session.audio().open();
         }
+        // Away (another window has the focus) nothing moves: the slow heartbeat is enough.
         const bool busy = changed || engine.animating() || ads.needsRedraw() || questionRunning(engine);
-        activity = busy ? Activity::Busy : Activity::Idle;
+        activity = busy && !session.away() ? Activity::Busy : Activity::Idle;
     }
     timing.flush();
     session.dropEngine();

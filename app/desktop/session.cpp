@@ -62,24 +62,72 @@ Engine& Session::makeEngine(int outputW, int outputH, Random& random, Log& log) 
     return *engine_;
 }
 
-void Session::pointer(Vec2 p, const sdl::Viewport& viewport) {
+bool Session::pointerDown(int pointer, Vec2 p, const sdl::Viewport& viewport) {
+    if (held_) return false;  // one pointer at a time
     Overlays& o = overlays_;
     o.focus.hide();
     o.sheetFocusShown = false;
+    held_ = pointer;
+    heldByOverlay_ = true;
     if (o.sheet.isOpen()) {
         o.sheet.handlePointer(p);
-        return;
+        return true;
     }
     if (o.banner.visible() && o.banner.rect().contains(p)) {
         o.banner.dismiss();
-        return;
+        return true;
     }
     if (o.mute.rect().contains(p)) {
         toggleMute();
-        return;
+        return true;
     }
-    if (ads_.handlePointer(p)) return;
-    if (viewport.contains(p)) engine_->pointerTap(p);
+    if (ads_.handlePointer(p)) return true;
+    heldByOverlay_ = false;
+    if (!viewport.contains(p)) return false;  // on the bars: a press on nothing
+    engine_->pointerDown(pointer, p);
+    return true;
+}
+
+bool Session::pointerMove(int pointer, Vec2 p) {
+    if (held_) {
+        if (*held_ != pointer || heldByOverlay_) return false;
+        engine_->pointerMove(pointer, p);
+        return true;
+    }
+    // The mouse hovering: a frame only when what lies under it changes.
+    if (engine_->hitTest(p) == engine_->hoveredObject()) return false;
+    engine_->pointerMove(pointer, p);
+    return true;
+}
+
+bool Session::pointerUp(int pointer, Vec2 p) {
+    if (!held_ || *held_ != pointer) return false;
+    const bool mine = !heldByOverlay_;
+    held_.reset();
+    heldByOverlay_ = false;
+    if (mine) engine_->pointerUp(pointer, p);
+    return mine;
+}
+
+bool Session::pointerLeave(int pointer) {
+    if (!engine_->hoveredObject()) return false;
+    engine_->pointerLeave(pointer);
+    return true;
+}
+
+bool Session::pointerCancel() {
+    if (!held_) return false;
+    if (!heldByOverlay_) engine_->pointerCancel(*held_);
+    held_.reset();
+    heldByOverlay_ = false;
+    return true;
+}
+
+void Session::setAway(bool away) {
+    if (away == away_) return;
+    away_ = away;
+    backFromAway_ = !away;
+    engine_->setPaused(away);
 }
 
 void Session::toggleMute() {

@@ -3,6 +3,7 @@
 // parts the engine is made with, the engine, and what the backend draws over it (notices, the
 // speaker button, the focus ring, the share sheet).
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ads/simulated_ad_service.h"
@@ -56,11 +57,18 @@ public:
     Engine& engine() { return *engine_; }
     void dropEngine() { engine_.reset(); }
     // One frame of `dt` real seconds: the ad service's clock first (its notifications run in
-    // the frame's order), then the engine's frame.
+    // the frame's order), then the engine's frame. While the player is away no time passes:
+    // the frame still runs (a scene load shows), on a delta of 0.
     void frame(double dt) {
+        if (away_ || backFromAway_) dt = 0;  // the time away is not the game's, to the last frame
+        backFromAway_ = false;
         ads_.tick(dt);
         engine_->frame(dt);
     }
+    // The window is hidden or another window has the focus: the application is paused (the
+    // engine is told) and its clock stops until the player is back.
+    void setAway(bool away);
+    bool away() const { return away_; }
 
     Overlays& overlays() { return overlays_; }
     const Overlays& overlays() const { return overlays_; }
@@ -68,8 +76,18 @@ public:
     bool muted() const { return audio_.muted(); }
     SimulatedAdService& ads() { return ads_; }
 
-    // A click or touch at a reference point: the overlays first, then the game.
-    void pointer(Vec2 ref, const sdl::Viewport& viewport);
+    // The player's pointer at a reference point: the mouse is kMousePointer, a finger any
+    // other number. A press goes to the overlays first (they act on it and keep the rest of
+    // that press), else to the game, which acts on the release. Each returns whether the
+    // picture may change, so a frame is due.
+    static constexpr int kMousePointer = 0;
+    bool pointerDown(int pointer, Vec2 ref, const sdl::Viewport& viewport);
+    bool pointerMove(int pointer, Vec2 ref);
+    bool pointerUp(int pointer, Vec2 ref);
+    // The pointer is gone: a finger lifted (no hover stays), the mouse left the window.
+    bool pointerLeave(int pointer);
+    // The window lost the pointer's press (focus went elsewhere): it ends, acting on nothing.
+    bool pointerCancel();
     void toggleMute();
     // After each frame of `engine`: overlays follow the scene (the speaker off its buttons).
     void afterFrame(Engine& engine);
@@ -92,6 +110,10 @@ private:
     SimulatedAdService ads_;
     std::unique_ptr<PrefStore> store_;
     std::unique_ptr<Engine> engine_;
+    std::optional<int> held_;     // the pointer that is down
+    bool heldByOverlay_ = false;  // an overlay took its press
+    bool away_ = false;
+    bool backFromAway_ = false;
 };
 
 }  // namespace nb::desktop

@@ -1,7 +1,8 @@
 #pragma once
-// What SDL's events mean for the game: clicks and touches, keys, the window shown, hidden,
-// focused, resized or exposed, the renderer reset, and quitting. Hidden or unfocused, the game
-// is paused.
+// What SDL's events mean for the game: the mouse and fingers as press, move and release, keys,
+// the window shown, hidden, focused, resized or exposed, the renderer reset, and quitting.
+// Hidden or unfocused, the player is away: the game is paused and its clock stops
+// (Session::setAway).
 #include <SDL.h>
 
 #include <functional>
@@ -28,13 +29,15 @@ private:
     void setHidden(bool hidden);
     void setFocused(bool focused);
     bool windowEvent(const SDL_WindowEvent& e);
+    Vec2 mouse(int x, int y) const;  // window points to reference units
+    Vec2 touch(const SDL_TouchFingerEvent& f) const;
+    static int finger(const SDL_TouchFingerEvent& f);
 
     Session& session_;
     sdl::SdlWindow& window_;
     Presenter& presenter_;
     bool hidden_ = false;
     bool focusLost_ = false;
-    bool paused_ = false;
     bool quit_ = false;
     bool shown_ = false;
 };

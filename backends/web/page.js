@@ -402,6 +402,8 @@ var nbPage = (function () {
     canvas = document.getElementById('game');
     ctx = canvas.getContext('2d', { alpha: false });
     running = true;
+    // The primary pointer's press, moves and release go to the game, which taps what the
+    // press and the release both land on. The mouse also hovers; a finger or a pen does not.
     var downs = {};
     canvas.addEventListener('pointerdown', function (e) {
       if (!e.isPrimary || (e.pointerType === 'mouse' && e.button !== 0)) return;
@@ -409,6 +411,13 @@ var nbPage = (function () {
       // The release comes back here even when it happens off the canvas.
       try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* not capturable */ }
       if (e.pointerType === 'mouse') unlockAudio();
+      var p = canvasPoint(e);
+      Module._nb_web_pointer_down(e.pointerId, p[0], p[1]);
+    });
+    canvas.addEventListener('pointermove', function (e) {
+      if (!e.isPrimary || (e.pointerType !== 'mouse' && !downs[e.pointerId])) return;
+      var p = canvasPoint(e);
+      Module._nb_web_pointer_move(e.pointerId, p[0], p[1]);
     });
     // The tap is taken on release, where every browser counts it as the player's gesture:
     // the frame it runs may start a Web Share or a clipboard write.
@@ -417,9 +426,16 @@ var nbPage = (function () {
       delete downs[e.pointerId];
       unlockAudio();
       var p = canvasPoint(e);
-      Module._nb_web_pointer_up(p[0], p[1], performance.now());
+      Module._nb_web_pointer_up(e.pointerId, p[0], p[1], performance.now());
+      if (e.pointerType !== 'mouse') Module._nb_web_pointer_leave(e.pointerId);
     });
-    canvas.addEventListener('pointercancel', function (e) { delete downs[e.pointerId]; });
+    canvas.addEventListener('pointercancel', function (e) {
+      delete downs[e.pointerId];
+      Module._nb_web_pointer_cancel(e.pointerId);
+    });
+    canvas.addEventListener('pointerleave', function (e) {
+      if (e.pointerType === 'mouse' && !downs[e.pointerId]) Module._nb_web_pointer_leave(e.pointerId);
+    });
     canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
     window.addEventListener('keydown', function (e) {
       var t = e.target;

@@ -181,8 +181,24 @@ EMSCRIPTEN_KEEPALIVE void nb_web_frame(double now) {
     if (page && page->game) page->game->animationFrame(now);
 }
 
-EMSCRIPTEN_KEEPALIVE void nb_web_pointer_up(float x, float y, double now) {
-    if (page && page->game) page->game->pointerUp(x, y, now);
+EMSCRIPTEN_KEEPALIVE void nb_web_pointer_down(int pointer, float x, float y) {
+    if (page && page->game) page->game->pointerDown(pointer, x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE void nb_web_pointer_move(int pointer, float x, float y) {
+    if (page && page->game) page->game->pointerMove(pointer, x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE void nb_web_pointer_up(int pointer, float x, float y, double now) {
+    if (page && page->game) page->game->pointerUp(pointer, x, y, now);
+}
+
+EMSCRIPTEN_KEEPALIVE void nb_web_pointer_cancel(int pointer) {
+    if (page && page->game) page->game->pointerCancel(pointer);
+}
+
+EMSCRIPTEN_KEEPALIVE void nb_web_pointer_leave(int pointer) {
+    if (page && page->game) page->game->pointerLeave(pointer);
 }
 
 EMSCRIPTEN_KEEPALIVE int nb_web_key(int code, double now) {

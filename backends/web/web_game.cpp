@@ -112,18 +112,46 @@ void WebGame::step(double nowMs) {
     ++painted_;
 }
 
-void WebGame::pointerUp(float cssX, float cssY, double nowMs) {
-    if (paused_) return;
+void WebGame::pointerDown(int pointer, float cssX, float cssY) {
+    if (paused_ || held_) return;
     const Vec2 p = view_.cssToRef(cssX, cssY);
     fromKey_ = false;
     keyboard_.hide();
-    if (sheet_.handlePointer(p)) {
-    } else if (ads_.handlePointer(p)) {
-    } else if (view_.contains(p)) {
-        engine_->pointerTap(p);
+    held_ = pointer;
+    // A test banner takes a press with no other effect, so asking at the press is safe.
+    heldByOverlay_ = sheet_.isOpen() || ads_.blocksInput() || ads_.handlePointer(p);
+    if (!heldByOverlay_ && view_.contains(p)) engine_->pointerDown(pointer, p);  // shown next frame
+}
+
+void WebGame::pointerMove(int pointer, float cssX, float cssY) {
+    if (paused_ || (held_ && (*held_ != pointer || heldByOverlay_))) return;
+    const Vec2 p = view_.cssToRef(cssX, cssY);
+    if (!held_ && engine_->hitTest(p) == engine_->hoveredObject()) return;  // no change to show
+    engine_->pointerMove(pointer, p);
+}
+
+void WebGame::pointerUp(int pointer, float cssX, float cssY, double nowMs) {
+    if (paused_ || !held_ || *held_ != pointer) return;
+    const Vec2 p = view_.cssToRef(cssX, cssY);
+    const bool overlay = heldByOverlay_;
+    held_.reset();
+    heldByOverlay_ = false;
+    if (overlay) {
+        if (!sheet_.handlePointer(p)) ads_.handlePointer(p);
+    } else {
+        engine_->pointerUp(pointer, p);
     }
     step(nowMs);
 }
+
+void WebGame::pointerCancel(int pointer) {
+    if (!held_ || *held_ != pointer) return;
+    if (!heldByOverlay_) engine_->pointerCancel(pointer);
+    held_.reset();
+    heldByOverlay_ = false;
+}
+
+void WebGame::pointerLeave(int pointer) { engine_->pointerLeave(pointer); }
 
 bool WebGame::key(Key k, double nowMs) {
     if (paused_) return false;
@@ -141,6 +169,7 @@ bool WebGame::key(Key k, double nowMs) {
 
 void WebGame::visibility(bool hidden, double nowMs) {
     if (hidden == paused_) return;
+    if (hidden && held_) pointerCancel(*held_);  // its release will not come here
     paused_ = hidden;
     engine_->setPaused(hidden);
     if (!hidden) {

@@ -52,7 +52,17 @@ public:
     // Page events. Times are the page clock in milliseconds.
     void resize(float cssW, float cssH, float devicePixelRatio);
     void animationFrame(double nowMs);
-    void pointerUp(float cssX, float cssY, double nowMs);  // a tap, in CSS pixels of the canvas
+    // The player's pointer, in CSS pixels of the canvas (one at a time: a second one while
+    // one is down is ignored). A press on the share sheet, on an ad on screen or on a test
+    // banner is theirs: they act at its release. Any other goes to the game, which taps or
+    // clicks at the release what the press was on, in a frame run inside the release's event
+    // (so the browser counts the frame as the player's gesture: a Web Share may start in it).
+    // A move with no press down is the mouse hovering.
+    void pointerDown(int pointer, float cssX, float cssY);
+    void pointerMove(int pointer, float cssX, float cssY);
+    void pointerUp(int pointer, float cssX, float cssY, double nowMs);
+    void pointerCancel(int pointer);  // the browser took the pointer away
+    void pointerLeave(int pointer);   // off the canvas, or a finger lifted
     bool key(Key k, double nowMs);                          // true: the page should not use it
     void visibility(bool hidden, double nowMs);
     void shareFailed(double nowMs);              // Web Share refused: show our own sheet
@@ -93,6 +103,8 @@ private:
     bool paused_ = false;
     std::optional<ShareRequest> lastShare_;
     bool fromKey_ = false;  // the input being handled came from the keyboard
+    std::optional<int> held_;     // the pointer that is down
+    bool heldByOverlay_ = false;  // the share sheet or the ads took its press
     bool viewChanged_ = true;
     std::uint64_t frames_ = 0, painted_ = 0;
     DrawList list_, shown_;

@@ -126,7 +126,8 @@ struct Game {
         now += 16;
         page.inEvent = true;
         const Vec2 c = css(ref);
-        game->pointerUp(c.x, c.y, now);
+        game->pointerDown(1, c.x, c.y);
+        game->pointerUp(1, c.x, c.y, now);
         page.inEvent = false;
     }
     bool key(Key k) {

@@ -22,12 +22,102 @@ TEST(WebGameInput, PointerPositionsGoThroughTheLetterbox) {
     // A landscape window: the stage is 405 CSS px wide, centred, with bars of 437.5 px.
     g.game->resize(1280, 720, 2);
     const Viewport& v = g.game->viewport();
-    const Vec2 onA = v.refToCss({180, 300});
-    g.game->pointerUp(onA.x, onA.y, g.now += 16);
-    const Vec2 onRight = v.refToCss({540 + 110, 800 + 70});  // inside the corner of "Right"
-    g.game->pointerUp(onRight.x, onRight.y, g.now += 16);
-    g.game->pointerUp(100, 360, g.now += 16);  // in the left bar
+    auto tapCss = [&](Vec2 c) {
+        g.game->pointerDown(1, c.x, c.y);
+        g.game->pointerUp(1, c.x, c.y, g.now += 16);
+    };
+    tapCss(v.refToCss({180, 300}));
+    tapCss(v.refToCss({540 + 110, 800 + 70}));  // inside the corner of "Right"
+    tapCss({100, 360});                          // in the left bar
     EXPECT_EQ(g.probe().calls, (std::vector<std::string>{"a", "right"}));
+}
+
+// The page's pointer events, one after another: a tap needs the press and the release on one
+// target; the game acts in the frame run inside the release's event.
+TEST(WebGameInput, PointerSequencesTapOnlyWhatBothThePressAndTheReleaseLandOn) {
+    struct Step {
+        enum { Down, Move, Up, Cancel, Hide, Show } what;
+        Vec2 ref{};
+        int pointer = 1;
+    };
+    const Vec2 a{180, 300}, b{540, 305}, right{540, 800}, wrong{180, 800}, bar{-100, 300};
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"a tap", {{Step::Down, a}, {Step::Up, a}}, {"a"}},
+        {"a swipe from one button to the next", {{Step::Down, a}, {Step::Move, b}, {Step::Up, b}}, {}},
+        {"slid off and back", {{Step::Down, a}, {Step::Move, b}, {Step::Move, a}, {Step::Up, a}}, {}},
+        {"the wrong answer slid onto the right one", {{Step::Down, wrong}, {Step::Move, right}, {Step::Up, right}},
+         {}},
+        {"a release with no press", {{Step::Up, right}}, {}},
+        {"a second pointer while one is down",
+         {{Step::Down, a, 1}, {Step::Down, b, 2}, {Step::Up, b, 2}, {Step::Up, a, 1}}, {"a"}},
+        {"cancelled by the browser", {{Step::Down, right}, {Step::Cancel, {}}, {Step::Up, right}}, {}},
+        {"the page hidden in between", {{Step::Down, right}, {Step::Hide}, {Step::Show}, {Step::Up, right}},
+         {"pause", "resume"}},
+        {"a press in the letterbox slid onto a button", {{Step::Down, bar}, {Step::Move, a}, {Step::Up, a}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Game g("Quiz", test::testScenes());
+        g.game->resize(450, 800, 1);
+        for (const Step& s : c.steps) {
+            const Vec2 p = Game::css(s.ref);
+            g.now += 16;
+            switch (s.what) {
+                case Step::Down: g.game->pointerDown(s.pointer, p.x, p.y); break;
+                case Step::Move: g.game->pointerMove(s.pointer, p.x, p.y); break;
+                case Step::Up: {
+                    const std::uint64_t frames = g.game->framesRun();
+                    g.page.inEvent = true;
+                    g.game->pointerUp(s.pointer, p.x, p.y, g.now);
+                    g.page.inEvent = false;
+                    EXPECT_LE(g.game->framesRun(), frames + 1);
+                    break;
+                }
+                case Step::Cancel: g.game->pointerCancel(s.pointer); break;
+                case Step::Hide: g.game->visibility(true, g.now); break;
+                case Step::Show: g.game->visibility(false, g.now); break;
+            }
+            g.frames(1);
+        }
+        EXPECT_EQ(g.probe().calls, c.calls);
+    }
+}
+
+TEST(WebGameInput, TheReleaseActsInsideItsOwnEvent) {
+    Game g("Quiz", test::testScenes());
+    const Vec2 p = Game::css({540, 800});
+    g.game->pointerDown(1, p.x, p.y);
+    g.frames(3);
+    EXPECT_TRUE(g.probe().calls.empty()) << "nothing at the press";
+    const std::uint64_t frames = g.game->framesRun();
+    g.game->pointerUp(1, p.x, p.y, g.now += 16);
+    EXPECT_EQ(g.game->framesRun(), frames + 1);
+    EXPECT_EQ(g.probe().calls, std::vector<std::string>{"right"});
+}
+
+TEST(WebGameInput, TheMouseHoversAndAFingerDoesNot) {
+    Game g("Quiz", test::testScenes());
+    Engine& e = g.game->engine();
+    const Vec2 p = Game::css({180, 300});
+    g.game->pointerMove(1, p.x, p.y);
+    g.frames(1);
+    EXPECT_EQ(e.hoveredObject(), e.find("A"));
+    g.game->pointerLeave(1);
+    g.frames(1);
+    EXPECT_EQ(e.hoveredObject(), nullptr);
+    // A finger: press, release, then the page says it left.
+    g.game->pointerDown(2, p.x, p.y);
+    g.frames(1);
+    EXPECT_EQ(e.pressedObject(), e.find("A"));
+    g.game->pointerUp(2, p.x, p.y, g.now += 16);
+    g.game->pointerLeave(2);
+    g.frames(1);
+    EXPECT_EQ(e.hoveredObject(), nullptr);
+    EXPECT_EQ(g.probe().calls, std::vector<std::string>{"a"});
 }
 
 TEST(WebGameInput, ResizingSizesTheCanvasAndRedrawsAtOnce) {
