@@ -67,17 +67,17 @@ void paintSprite(const std::string& id, float x, float y, float w, float h, Colo
     }
 }
 
-void paint(const DrawList& list, Painter& p) {
-    for (const auto& c : list) {
-        switch (c.kind) {
-            case DrawCmd::Kind::Rect: p.roundRect(c.x, c.y, c.w, c.h, c.radius, c.color); break;
-            case DrawCmd::Kind::Circle:
-                p.circle(c.x + c.w / 2, c.y + c.h / 2, std::min(c.w, c.h) / 2, c.color);
-                break;
-            case DrawCmd::Kind::Text: p.text(c); break;
-            case DrawCmd::Kind::Sprite: paintSprite(c.text, c.x, c.y, c.w, c.h, c.color, p); break;
-        }
+void paint(const DrawCmd& c, Painter& p) {
+    switch (c.kind) {
+        case DrawCmd::Kind::Rect: p.roundRect(c.x, c.y, c.w, c.h, c.radius, c.color); break;
+        case DrawCmd::Kind::Circle: p.circle(c.x + c.w / 2, c.y + c.h / 2, std::min(c.w, c.h) / 2, c.color); break;
+        case DrawCmd::Kind::Text: p.text(c); break;
+        case DrawCmd::Kind::Sprite: paintSprite(c.text, c.x, c.y, c.w, c.h, c.color, p); break;
     }
+}
+
+void paint(const DrawList& list, Painter& p) {
+    for (const auto& c : list) paint(c, p);
 }
 
 }  // namespace nb

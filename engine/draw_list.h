@@ -39,6 +39,7 @@ public:
 
 // Draws every command; sprites are drawn from primitives (dice, hearts, icons).
 void paint(const DrawList& list, Painter& painter);
+void paint(const DrawCmd& cmd, Painter& painter);
 void paintSprite(const std::string& id, float x, float y, float w, float h, Color tint,
                  Painter& painter);
 

@@ -56,7 +56,7 @@ int runWindow(Session& session) {
     engine.loadNow(session.startScene());
 
     TimingReport timing(options.reportTiming);
-    timing.sceneLoaded(engine.sceneLoads());
+    timing.frameStarts(engine.sceneLoads(), 0);
     WindowEvents events(session, window, *presenter);
     if (timing.enabled()) events.onFirstShown = [&timing] { timing.shown(); };
     LayoutDump layout;
@@ -84,21 +84,22 @@ int runWindow(Session& session) {
         }
         if (events.quit()) break;
         const std::int64_t wakeNs = monotonicNs();
+        const std::int64_t wakeCpuNs = timing.enabled() ? threadCpuNs() : 0;
         const double now = double(wakeNs) * 1e-9;
         if (events.hidden()) {
             pacer.skipHidden(now);
             activity = Activity::Hidden;
             continue;
         }
+        timing.frameStarts(engine.sceneLoads(), wakeNs);
         const double dt = pacer.startFrame(now);
         session.frame(dt);
         session.audio().idle();
         if (engine.quitRequested()) break;
-        timing.sceneLoaded(engine.sceneLoads());
         session.afterFrame(engine);
         session.compose(engine, presenter->next());
         const bool changed = presenter->show();
-        if (changed) timing.frame(wakeNs, monotonicNs());
+        if (changed && timing.enabled()) timing.frame(wakeNs, monotonicNs(), threadCpuNs() - wakeCpuNs);
         if (changed && firstFrame) {
             firstFrame = false;
             timing.firstFrame(quoted(engine.sceneName()));

@@ -1,11 +1,15 @@
 #pragma once
 // Puts composed frames on the window. SDL's software renderer keeps its picture between
-// presents, so there only what changed is painted and sent to the window; a GPU renderer draws
-// the whole frame. Nothing of the game spills into the letterbox bars.
+// presents, so there only what changed is painted and sent to the window, and the picture under
+// a translucent cover over the stage (a fade) is kept apart and blended, not painted again
+// (backends/common/layered_repaint.h); a GPU renderer draws the whole frame. Nothing of the game
+// spills into the letterbox bars.
 #include <SDL.h>
 
 #include <memory>
 
+#include "backends/common/layered_repaint.h"
+#include "backends/sdl/layered_canvas.h"
 #include "backends/sdl/sdl_painter.h"
 #include "backends/sdl/sdl_window.h"
 #include "engine/draw_list.h"
@@ -28,14 +32,19 @@ public:
     void invalidate() { dirty_ = true; }
     // The renderer lost its textures.
     void resetDevice();
+    // Whether the last frame shown went through the layers (the software renderer's way).
+    bool layered() const { return layered_; }
 
 private:
-    void present();
+    void presentWhole();
 
     sdl::SdlWindow& window_;
     sdl::SdlPainter painter_;
-    DrawList shown_, next_;
+    sdl::LayeredCanvas canvas_;
+    LayeredRepaint repaint_;
+    DrawList shown_, next_;  // what the GPU path showed last
     bool dirty_ = true;
+    bool layered_ = false;
 };
 
 }  // namespace nb::desktop

@@ -107,8 +107,23 @@ void SdlPainter::clear(Color bars, Color stage) {
     SDL_Color b = toSdl(bars), s = toSdl(stage);
     b.a = s.a = 255;
     fill(0, 0, view_.outputW, view_.outputH, b);
-    fill(int(std::lround(view_.px(0))), int(std::lround(view_.py(0))), int(std::lround(kRefWidth * view_.scale)),
-         int(std::lround(kRefHeight * view_.scale)), s);
+    const PixelRect r = this->stage();
+    fill(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0, s);
+}
+
+PixelRect SdlPainter::stage() const {
+    const int x = int(std::lround(view_.px(0))), y = int(std::lround(view_.py(0)));
+    return {x, y, x + int(std::lround(kRefWidth * view_.scale)), y + int(std::lround(kRefHeight * view_.scale))};
+}
+
+PixelRect SdlPainter::plainFill(const DrawCmd& c) const {
+    if (c.kind != DrawCmd::Kind::Rect || c.w <= 0 || c.h <= 0) return {};
+    // As roundRect places it.
+    const int x0 = int(std::lround(view_.px(c.x))), y0 = int(std::lround(view_.py(c.y)));
+    const int x1 = int(std::lround(view_.px(c.x + c.w))), y1 = int(std::lround(view_.py(c.y + c.h)));
+    if (x1 <= x0 || y1 <= y0) return {};
+    const int r = std::min(int(std::lround(c.radius * view_.scale)), std::min(x1 - x0, y1 - y0) / 2);
+    return r >= 1 ? PixelRect{} : PixelRect{x0, y0, x1, y1};
 }
 
 // ---------------------------------------------------------------------------------------------

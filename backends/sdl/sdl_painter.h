@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-#include "backends/sdl/damage.h"
+#include "backends/common/damage.h"
 #include "backends/sdl/viewport.h"
 #include "engine/draw_list.h"
 
@@ -89,6 +89,11 @@ public:
 
     // Where a command can put pixels, in output pixels (text as rendered, edges included).
     PixelRect bounds(const DrawCmd& cmd);
+    // The pixels of the reference area, as clear() fills them.
+    PixelRect stage() const;
+    // The pixels a rectangle command fills when it is one plain fill (no rounded corners drawn),
+    // else nothing.
+    PixelRect plainFill(const DrawCmd& cmd) const;
 
 private:
     bool placeText(const DrawCmd& cmd, const TextCache::Entry*& entry, SDL_Rect& dst);

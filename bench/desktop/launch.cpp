@@ -11,8 +11,10 @@
 //
 // The program may print lines of its own on stdout, on CLOCK_MONOTONIC as here:
 //   "timing period NS"           its frame period (else 1/60 s is assumed)
-//   "timing scene NS NAME"       a scene was loaded then: the interval around it is left out
-//   "timing frame WAKE DONE"     one frame's work, from its wake-up to its present returning
+//   "timing scene NS"            the wake-up of a new scene's first frame: the interval and the
+//                                work of that frame are left out (a new picture is drawn whole)
+//   "timing frame WAKE DONE CPU" one frame's work: from its wake-up to its present returning,
+//                                and the CPU time its thread took meanwhile (ns)
 //
 //   nb-desktop-launch [--settle S] [--cpu S[,S...]] [--timeout S] [--server-pid PID]
 //                     -- PROGRAM ARGS...
@@ -186,7 +188,10 @@ int main(int argc, char** argv) {
     long long mapNs = -1, firstDamageNs = -1, selfFirstNs = -1;
     double periodMs = 1000.0 / 60;
     std::vector<long long> scenes;
-    std::vector<std::pair<long long, long long>> frames;  // the program's own wake, done
+    struct Frame {
+        long long wake, done, cpu;
+    };
+    std::vector<Frame> frames;  // the program's own account
     std::string buffer;
     bool eof = false;
     bool ending = false;  // after the SIGTERM its windows go, as they should
@@ -200,8 +205,8 @@ int main(int argc, char** argv) {
         while ((nl = buffer.find('\n')) != std::string::npos) {
             const std::string line = buffer.substr(0, nl);
             buffer.erase(0, nl + 1);
-            long long a = 0, b = 0;
-            if (std::sscanf(line.c_str(), "timing frame %lld %lld", &a, &b) == 2) frames.emplace_back(a, b);
+            long long a = 0, b = 0, c = -1;
+            if (std::sscanf(line.c_str(), "timing frame %lld %lld %lld", &a, &b, &c) >= 2) frames.push_back({a, b, c});
             else if (std::sscanf(line.c_str(), "timing scene %lld", &a) == 1) scenes.push_back(a);
             else if (std::sscanf(line.c_str(), "timing period %lld", &a) == 1 && a > 0) periodMs = double(a) / 1e6;
             else if (selfFirstNs < 0 && std::sscanf(line.c_str(), "timing first-frame %lld", &a) == 1) selfFirstNs = a;
@@ -330,23 +335,29 @@ int main(int argc, char** argv) {
 
         if (frames.empty()) continue;
         // The program's own account: its work per frame and the intervals between its presents.
-        std::vector<double> work, workNoLoad, selfGaps;
+        std::vector<double> work, workNoLoad, cpu, cpuNoLoad, selfGaps;
         long long prevDone = -1;
-        for (auto [wake, done] : frames) {
-            if (wake < from || done > s1.at) continue;
-            const double ms = double(done - wake) / 1e6;
+        for (const Frame& f : frames) {
+            if (f.wake < from || f.done > s1.at) continue;
+            const double ms = double(f.done - f.wake) / 1e6, cpuMs = double(f.cpu) / 1e6;
             work.push_back(ms);
-            if (!nearLoad(prevDone < 0 ? wake : prevDone, done)) {
+            if (f.cpu >= 0) cpu.push_back(cpuMs);
+            if (!nearLoad(prevDone < 0 ? f.wake : prevDone, f.done)) {
                 workNoLoad.push_back(ms);
-                if (prevDone >= 0) selfGaps.push_back(double(done - prevDone) / 1e6);
+                if (f.cpu >= 0) cpuNoLoad.push_back(cpuMs);
+                if (prevDone >= 0) selfGaps.push_back(double(f.done - prevDone) / 1e6);
             }
-            prevDone = done;
+            prevDone = f.done;
         }
-        const Stats w = stats(work), wn = stats(workNoLoad), sg = stats(selfGaps);
+        const Stats w = stats(work), wn = stats(workNoLoad), c = stats(cpu), cn = stats(cpuNoLoad), sg = stats(selfGaps);
         std::printf("work_median_ms%s %.3f\n", at.c_str(), w.median);
         std::printf("work_p99_ms%s %.3f\n", at.c_str(), w.p99);
         std::printf("work_max_ms%s %.3f\n", at.c_str(), w.max);
         std::printf("work_max_no_load_ms%s %.3f\n", at.c_str(), wn.max);
+        std::printf("work_cpu_median_ms%s %.3f\n", at.c_str(), c.median);
+        std::printf("work_cpu_p99_ms%s %.3f\n", at.c_str(), c.p99);
+        std::printf("work_cpu_max_ms%s %.3f\n", at.c_str(), c.max);
+        std::printf("work_cpu_max_no_load_ms%s %.3f\n", at.c_str(), cn.max);
         std::printf("self_interval_median_ms%s %.3f\n", at.c_str(), sg.median);
         std::printf("self_interval_p99_ms%s %.3f\n", at.c_str(), sg.p99);
         std::printf("self_interval_max_ms%s %.3f\n", at.c_str(), sg.max);

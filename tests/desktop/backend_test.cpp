@@ -1,11 +1,11 @@
-// The SDL backend's pieces that need no window: the letterbox, what changed between frames,
-// the overlays' rules and the synthesised sounds.
+// The SDL backend's pieces that need no window: the letterbox, the overlays' rules and the
+// synthesised sounds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "backends/sdl/damage.h"
+#include "backends/common/damage.h"
 #include "backends/sdl/overlays.h"
 #include "backends/sdl/synth.h"
 #include "backends/sdl/viewport.h"
@@ -50,79 +50,6 @@ TEST(Viewport, TapsOnTheBarsLieOutsideTheStage) {
     const Vec2 corner = v.windowToRef(275, 0);
     EXPECT_NEAR(corner.x, 0, 1e-3);
     EXPECT_NEAR(corner.y, 0, 1e-3);
-}
-
-// ---------------------------------------------------------------------------------------------
-
-DrawCmd rect(float x, float y, float w, float h, std::uint32_t rgb = 0xffffff) {
-    DrawCmd d;
-    d.x = x;
-    d.y = y;
-    d.w = w;
-    d.h = h;
-    d.color = Color::rgb(rgb);
-    return d;
-}
-
-PixelRect box(const DrawCmd& c) {
-    return {int(c.x), int(c.y), int(c.x + c.w), int(c.y + c.h)};
-}
-
-TEST(Damage, OnlyWhatChangedIsRepainted) {
-    const DrawList base{rect(0, 0, 720, 1280, 0x243b6b), rect(40, 780, 640, 20, 0x1d2440),
-                        rect(40, 780, 400, 20, 0xffb627), rect(100, 900, 200, 100)};
-    DrawList bar = base;
-    bar[2].w = 396;  // the time bar drains a little
-    DrawList added = base;
-    added.insert(added.begin() + 3, rect(500, 100, 50, 50));
-    DrawList removed = base;
-    removed.erase(removed.begin() + 1);
-    DrawList recolored = base;
-    recolored[0].color.a = 0.5f;
-
-    EXPECT_FALSE(damage(base, base, box).has_value());
-    const auto b = damage(base, bar, box);
-    ASSERT_TRUE(b);
-    EXPECT_EQ(b->x0, 40);
-    EXPECT_EQ(b->x1, 440);  // the old, longer bar is covered too
-    EXPECT_EQ(b->y0, 780);
-    EXPECT_EQ(b->y1, 800);
-    const auto a = damage(base, added, box);
-    ASSERT_TRUE(a);
-    EXPECT_EQ(a->x0, 500);
-    EXPECT_EQ(a->y1, 150);
-    const auto r = damage(base, removed, box);
-    ASSERT_TRUE(r);
-    EXPECT_EQ(r->x0, 40);
-    EXPECT_EQ(r->y0, 780);
-    EXPECT_EQ(r->x1, 680);
-    const auto c = damage(base, recolored, box);
-    ASSERT_TRUE(c);
-    EXPECT_EQ(c->area(), 720 * 1280);
-    EXPECT_TRUE(damage({}, base, box));
-    EXPECT_TRUE(damage(base, {}, box));
-}
-
-TEST(Damage, SameCommandLooksAtEverythingDrawn) {
-    DrawCmd t = rect(1, 2, 3, 4);
-    t.kind = DrawCmd::Kind::Text;
-    t.text = "7";
-    t.fontSize = 48;
-    auto changed = [&](auto edit) {
-        DrawCmd u = t;
-        edit(u);
-        return !sameCommand(t, u);
-    };
-    EXPECT_FALSE(changed([](DrawCmd&) {}));
-    EXPECT_FALSE(changed([](DrawCmd& u) { u.source = reinterpret_cast<const GameObject*>(&u); }));
-    EXPECT_TRUE(changed([](DrawCmd& u) { u.text = "8"; }));
-    EXPECT_TRUE(changed([](DrawCmd& u) { u.fontSize = 50; }));
-    EXPECT_TRUE(changed([](DrawCmd& u) { u.bold = true; }));
-    EXPECT_TRUE(changed([](DrawCmd& u) { u.align = Align::Left; }));
-    EXPECT_TRUE(changed([](DrawCmd& u) { u.color.a = 0.99f; }));
-    EXPECT_TRUE(changed([](DrawCmd& u) { u.radius = 2; }));
-    EXPECT_TRUE(changed([](DrawCmd& u) { u.kind = DrawCmd::Kind::Sprite; }));
-    EXPECT_TRUE(changed([](DrawCmd& u) { u.h = 5; }));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,0 +1,168 @@
+#include "backends/sdl/layered_canvas.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace nb::sdl {
+
+namespace {
+
+SDL_Rect toRect(const PixelRect& r) { return {r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0}; }
+
+std::uint8_t div255(unsigned x) { return std::uint8_t((x + 1 + (x >> 8)) >> 8); }  // exact below 65281
+
+// Sixteen bytes at a time in the compilers' portable vectors (SSE2, NEON).
+using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
+using Words16 = std::uint16_t __attribute__((vector_size(32)));
+
+// Copies `area` from one surface to another of the same format.
+void copyArea(const SDL_Surface* from, SDL_Surface* to, const PixelRect& area) {
+    const int bpp = from->format->BytesPerPixel;
+    const std::size_t bytes = std::size_t(area.x1 - area.x0) * bpp;
+    for (int y = area.y0; y < area.y1; ++y)
+        std::memcpy(static_cast<std::uint8_t*>(to->pixels) + std::size_t(y) * to->pitch + std::size_t(area.x0) * bpp,
+                    static_cast<const std::uint8_t*>(from->pixels) + std::size_t(y) * from->pitch +
+                        std::size_t(area.x0) * bpp,
+                    bytes);
+}
+
+}  // namespace
+
+void blendRow(const std::uint8_t* base, std::uint8_t* out, int pixels, std::uint32_t colour, std::uint8_t alpha) {
+    std::uint8_t c[4];
+    std::memcpy(c, &colour, 4);
+    const std::uint16_t keep = 255 - alpha;
+    std::uint8_t add[4];
+    for (int k = 0; k < 4; ++k) add[k] = std::uint8_t(unsigned(c[k]) * alpha / 255);
+    Bytes16 addV;
+    for (int k = 0; k < 16; ++k) addV[k] = add[k & 3];
+    const int bytes = pixels * 4;
+    int i = 0;
+    for (; i + 16 <= bytes; i += 16) {
+        Bytes16 b;
+        std::memcpy(&b, base + i, 16);
+        Words16 x = __builtin_convertvector(b, Words16) * keep;
+        x = (x + 1 + (x >> 8)) >> 8;
+        const Bytes16 r = __builtin_convertvector(x, Bytes16) + addV;
+        std::memcpy(out + i, &r, 16);
+    }
+    for (; i < bytes; ++i) out[i] = std::uint8_t(div255(unsigned(base[i]) * keep) + add[i & 3]);
+}
+
+LayeredCanvas::LayeredCanvas(SDL_Window* window, SDL_Renderer* renderer, SdlPainter& painter)
+    : window_(window), renderer_(renderer), painter_(painter) {}
+
+LayeredCanvas::~LayeredCanvas() { reset(); }
+
+void LayeredCanvas::reset() {
+    if (base_) SDL_FreeSurface(base_);
+    base_ = nullptr;
+}
+
+bool LayeredCanvas::ensureBase(const SDL_Surface* screen) {
+    if (base_ && base_->w == screen->w && base_->h == screen->h && base_->format->format == screen->format->format)
+        return true;
+    reset();
+    base_ = SDL_CreateRGBSurfaceWithFormat(0, screen->w, screen->h, screen->format->BitsPerPixel,
+                                           screen->format->format);
+    return base_ != nullptr;
+}
+
+void LayeredCanvas::clip(const PixelRect& r) {
+    const SDL_Rect c = toRect(r);
+    SDL_RenderSetClipRect(renderer_, &c);
+}
+
+void LayeredCanvas::paintCulled(std::span<const DrawCmd> cmds, std::size_t offset, const PixelRect& area) {
+    for (std::size_t i = 0; i < cmds.size(); ++i)
+        if (bounds_[offset + i].overlaps(area)) paint(cmds[i], painter_);
+}
+
+void LayeredCanvas::paintBase(std::span<const DrawCmd> base, const PixelRect& area, Color bars, Color stage) {
+    clip(area);
+    painter_.clear(bars, stage);
+    // Nothing of the game spills into the letterbox bars.
+    const PixelRect inside = area.intersection(painter_.stage());
+    if (inside.empty()) return;
+    clip(inside);
+    paintCulled(base, 0, inside);
+}
+
+bool LayeredCanvas::blendCover(SDL_Surface* screen, const DrawCmd& cover, const PixelRect& area) {
+    const SDL_Color c = toSdl(cover.color);
+    const SDL_PixelFormat* f = screen->format;
+    if (c.a == 0 || c.a == 255 || f->BytesPerPixel != 4 || f->Amask != 0) return false;
+    if (!painter_.plainFill(cover).contains(area)) return false;
+    const std::uint32_t colour = SDL_MapRGB(f, c.r, c.g, c.b);
+    const int bpp = 4;
+    for (int y = area.y0; y < area.y1; ++y) {
+        const std::size_t from = std::size_t(y) * base_->pitch + std::size_t(area.x0) * bpp;
+        const std::size_t to = std::size_t(y) * screen->pitch + std::size_t(area.x0) * bpp;
+        blendRow(static_cast<const std::uint8_t*>(base_->pixels) + from, static_cast<std::uint8_t*>(screen->pixels) + to,
+                 area.x1 - area.x0, colour, c.a);
+    }
+    return true;
+}
+
+void LayeredCanvas::compose(SDL_Surface* screen, std::span<const DrawCmd> top, std::size_t topOffset,
+                            const PixelRect& area) {
+    const PixelRect inside = area.intersection(painter_.stage());
+    std::size_t first = 0;
+    if (!top.empty() && !inside.empty() && blendCover(screen, top.front(), inside)) {
+        first = 1;
+        // The bars around it, if any, straight from the base.
+        for (const PixelRect& bar : {PixelRect{area.x0, area.y0, area.x1, inside.y0},
+                                     PixelRect{area.x0, inside.y1, area.x1, area.y1},
+                                     PixelRect{area.x0, inside.y0, inside.x0, inside.y1},
+                                     PixelRect{inside.x1, inside.y0, area.x1, inside.y1}})
+            if (!bar.empty()) copyArea(base_, screen, bar);
+    } else {
+        copyArea(base_, screen, area);
+    }
+    if (inside.empty() || first == top.size()) return;
+    clip(inside);
+    paintCulled(top.subspan(first), topOffset + first, inside);
+    SDL_RenderFlush(renderer_);
+}
+
+bool LayeredCanvas::show(const DrawList& frame, const RepaintPlan& plan, Color bars, Color stage) {
+    SDL_Surface* screen = SDL_GetWindowSurface(window_);
+    const PixelRect& out = plan.output;
+    if (!screen || screen->w != out.x1 - out.x0 || screen->h != out.y1 - out.y0 || !ensureBase(screen)) return false;
+    if (SDL_MUSTLOCK(screen)) return false;  // the renderer's own surface is never locked; be safe
+    bounds_.resize(frame.size());
+    for (std::size_t i = 0; i < frame.size(); ++i) bounds_[i] = painter_.bounds(frame[i]);
+    const std::span<const DrawCmd> all(frame);
+    const std::size_t split = std::min(plan.split, frame.size());
+
+    // The base is painted on the window's surface and kept from there; the screen is composed
+    // over it wherever the base changed, so none of it shows bare.
+    std::vector<PixelRect> base = plan.wholeBase ? std::vector<PixelRect>{out} : plan.base;
+    for (const PixelRect& r : base) paintBase(all.first(split), r, bars, stage);
+    SDL_RenderFlush(renderer_);
+    for (const PixelRect& r : base) copyArea(screen, base_, r);
+    std::vector<PixelRect> screenParts = plan.screen;
+    for (const PixelRect& r : base)
+        if (std::none_of(screenParts.begin(), screenParts.end(), [&](const PixelRect& s) { return s.contains(r); }))
+            screenParts.push_back(r);
+    screenParts = mergeRects(std::move(screenParts), LayeredRepaint::kMaxRects);
+
+    long long sent = 0;
+    for (const PixelRect& r : screenParts) {
+        compose(screen, all.subspan(split), split, r);
+        sent += r.area();
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (screenParts.empty()) return true;
+    // Much of the window: all of it in one piece.
+    if (2 * sent >= out.area()) {
+        SDL_UpdateWindowSurface(window_);
+        return true;
+    }
+    std::vector<SDL_Rect> rects;
+    for (const PixelRect& r : screenParts) rects.push_back(toRect(r));
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
+    return true;
+}
+
+}  // namespace nb::sdl
