@@ -2,7 +2,7 @@
 // frames of a real question: the 1.3 s fade-in (a translucent panel over the whole stage) and
 // the time bar draining after it. "Layered" is the game's way (the picture under the panel kept
 // apart, only what changed sent); "Whole" paints and sends every frame in full, for comparison.
-// The offscreen video driver: the cost of the X server's copy is not in these figures
+// SDL's dummy video driver: the cost of the X server's copy is not in these figures
 // (scripts/bench-desktop.sh measures the real window). Counters: the slowest frame, in ms.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -50,7 +50,7 @@ const Frames& questionFrames() {
 class Window {
 public:
     Window() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
         SDL_Init(SDL_INIT_VIDEO);
         sdl::WindowOptions o;
         o.software = true;

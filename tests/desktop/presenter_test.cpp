@@ -2,7 +2,8 @@
 // what changed repainted) is exactly the picture a whole repaint gives, frame by frame over a
 // real question: the fade, the draining bar, the time-out's shake and the reload with its
 // second fade, with the speaker button drawn over the fade; in a portrait window, a wide one
-// (letterbox bars) and a small phone's. SDL's offscreen driver and software renderer.
+// (letterbox bars) and a small phone's. SDL's dummy video driver (a window surface in memory,
+// no GL) and its software renderer.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -20,10 +21,10 @@
 namespace nb::desktop {
 namespace {
 
-class Offscreen : public ::testing::Test {
+class SoftwareWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     }
     void TearDown() override {
@@ -64,7 +65,7 @@ std::string firstDifference(const std::vector<std::uint8_t>& a, const std::vecto
     return {};
 }
 
-TEST_F(Offscreen, LayeredFramesAreTheWholeRepaintsPixelForPixel) {
+TEST_F(SoftwareWindow, LayeredFramesAreTheWholeRepaintsPixelForPixel) {
     struct Case {
         int w, h, frames;
     };
@@ -98,7 +99,7 @@ TEST_F(Offscreen, LayeredFramesAreTheWholeRepaintsPixelForPixel) {
     }
 }
 
-TEST_F(Offscreen, TheBlendIsTheRenderersOwnBlendedFill) {
+TEST_F(SoftwareWindow, TheBlendIsTheRenderersOwnBlendedFill) {
     // A row of every byte value, under covers of several colours at every alpha.
     SDL_Window* w = SDL_CreateWindow("blend", 0, 0, 256, 1, 0);
     ASSERT_NE(w, nullptr);
