@@ -75,6 +75,7 @@ TEST(Damage, SameCommandLooksAtEverythingDrawn) {
     EXPECT_TRUE(changed([](DrawCmd& u) { u.fontSize = 50; }));
     EXPECT_TRUE(changed([](DrawCmd& u) { u.bold = true; }));
     EXPECT_TRUE(changed([](DrawCmd& u) { u.align = Align::Left; }));
+    EXPECT_TRUE(changed([](DrawCmd& u) { u.oneLine = true; }));
     EXPECT_TRUE(changed([](DrawCmd& u) { u.color.a = 0.99f; }));
     EXPECT_TRUE(changed([](DrawCmd& u) { u.radius = 2; }));
     EXPECT_TRUE(changed([](DrawCmd& u) { u.kind = DrawCmd::Kind::Sprite; }));
