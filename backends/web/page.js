@@ -213,6 +213,12 @@ var nbPage = (function () {
     if (!s) return;
     try { s.removeItem(key); } catch (e) { /* nothing to keep */ }
   }
+  // Another tab of this origin saved progress: the game takes in what it changed.
+  function watchStorage() {
+    window.addEventListener('storage', function (e) {
+      if (running && (e.key === null || e.key === 'numblaze.progress')) Module._nb_web_store_changed();
+    });
+  }
   function askPersistence() {
     if (navigator.storage && navigator.storage.persist) {
       navigator.storage.persist().then(function (granted) {
@@ -459,6 +465,7 @@ var nbPage = (function () {
     window.addEventListener('resize', function () { measure(); checkAway(); });
     if (typeof ResizeObserver === 'function') new ResizeObserver(measure).observe(canvas);
     measure();
+    watchStorage();
     askPersistence();
     checkAway();
     startLoop();

@@ -12,6 +12,7 @@
 #include "backends/web/viewport.h"
 #include "backends/web/web_config.h"
 #include "backends/web/web_game.h"
+#include "game/state/modes.h"
 #include "platform/random.h"
 #include "scenes/style.h"
 
@@ -146,7 +147,8 @@ bool runInPage(const SceneRegistry& scenes, std::string_view firstScene) {
         [](const RecordNotice& n) {
             js_warn(n.message.c_str());
             js_notice(int(n.kind), n.message.c_str());
-        });
+        },
+        isBestKey);  // another tab never lowers a best this one showed
     p.store->open();
 
     std::vector<std::string> problems;
@@ -282,6 +284,11 @@ EMSCRIPTEN_KEEPALIVE double nb_web_scene_loads() {
 
 EMSCRIPTEN_KEEPALIVE double nb_web_frames() {
     return page && page->game ? double(page->game->framesRun()) : 0;
+}
+
+// Another tab of this origin changed the stored progress (the page's storage event).
+EMSCRIPTEN_KEEPALIVE void nb_web_store_changed() {
+    if (page && page->store) page->store->refresh();
 }
 
 EMSCRIPTEN_KEEPALIVE int nb_web_store_has(const char* key) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -214,6 +215,114 @@ TEST_F(ProgressStoreTest, StorageTurnedOffIsReportedAtOnce) {
     EXPECT_EQ(s.getInt("Score"), 2);
     EXPECT_EQ(kinds(), std::vector{RecordNotice::Kind::NotSaving});
 }
+
+// ---------------------------------------------------------------------------------------------
+// Two tabs on one origin: one storage, two stores.
+
+struct TwoTabs : Fixture {
+    ProgressStore tab() {
+        return ProgressStore(
+            area, [this] { return now; }, [this](const RecordNotice& n) { notices.push_back(n); },
+            [](std::string_view key) { return key.rfind("highscore", 0) == 0; });
+    }
+    Values stored() { return decodeRecord(area.items.at(std::string(ProgressStore::kKey))).values; }
+    void seed(const Values& v) { area.items[std::string(ProgressStore::kKey)] = encodeRecord(v); }
+};
+
+TEST_F(TwoTabs, AWriteKeepsTheKeysTheOtherTabWrote) {
+    ProgressStore a = tab(), b = tab();
+    a.open();
+    b.open();
+    a.setInt("highscore", 12);
+    b.setInt("highscore1", 7);  // b never read a's write: before, this dropped it
+    a.setInt("tutorial", 1);
+    EXPECT_EQ(stored(), (Values{{"highscore", 12}, {"highscore1", 7}, {"tutorial", 1}}));
+    EXPECT_TRUE(notices.empty());
+}
+
+TEST_F(TwoTabs, TheStorageEventBringsInWhatTheOtherSaved) {
+    seed({{"highscore", 3}, {"Levels", 2}});
+    ProgressStore a = tab(), b = tab();
+    a.open();
+    b.open();
+    a.setInt("highscore", 9);
+    a.deleteKey("Levels");
+    EXPECT_EQ(b.getInt("highscore"), 3) << "nothing changes before the event";
+    b.refresh();
+    EXPECT_EQ(b.values(), (Values{{"highscore", 9}}));
+    // A change of b's that is not saved yet keeps its value through the event.
+    area.full = true;
+    b.setInt("Score", 4);
+    area.full = false;
+    a.setInt("Score", 1);
+    b.refresh();
+    EXPECT_EQ(b.getInt("Score"), 4);
+}
+
+struct TabRace {
+    const char* name;
+    Values start;
+    std::function<void(ProgressStore& a, ProgressStore& b)> play;  // b writes without the event
+    Values after;                                                   // stored, and in b's memory
+};
+void PrintTo(const TabRace& r, std::ostream* os) { *os << r.name; }
+
+class StaleTabWrite : public TwoTabs, public testing::WithParamInterface<TabRace> {};
+
+TEST_P(StaleTabWrite, IsSettledAgainstTheNewerOne) {
+    seed(GetParam().start);
+    ProgressStore a = tab(), b = tab();
+    a.open();
+    b.open();
+    GetParam().play(a, b);
+    EXPECT_EQ(stored(), GetParam().after);
+    EXPECT_EQ(b.values(), GetParam().after);
+    a.refresh();
+    EXPECT_EQ(a.values(), GetParam().after);
+}
+
+const TabRace kTabRaces[] = {
+    {"LowerBestKeepsTheHigher", {{"highscore", 10}},
+     [](ProgressStore& a, ProgressStore& b) {
+         a.setInt("highscore", 12);
+         b.setInt("highscore", 11);
+     },
+     {{"highscore", 12}}},
+    {"HigherBestGoesIn", {{"highscore", 10}},
+     [](ProgressStore& a, ProgressStore& b) {
+         a.setInt("highscore", 11);
+         b.setInt("highscore", 14);
+     },
+     {{"highscore", 14}}},
+    {"OtherKeysKeepTheNewerValue", {{"Levels", 4}},
+     [](ProgressStore& a, ProgressStore& b) {
+         a.setInt("Levels", 5);
+         b.setInt("Levels", 7);
+     },
+     {{"Levels", 5}}},
+    {"AFreshWriteGoesInEvenLower", {{"highscore", 10}},
+     [](ProgressStore& a, ProgressStore& b) {
+         a.setInt("highscore", 12);
+         b.refresh();
+         b.setInt("highscore", 0);
+     },
+     {{"highscore", 0}}},
+    {"AResetAlwaysGoesIn", {{"highscore", 10}},
+     [](ProgressStore& a, ProgressStore& b) {
+         a.setInt("highscore", 12);
+         b.deleteAll();
+     },
+     {}},
+    {"AKeyTheOtherDeletedStaysDeleted", {{"highscore", 10}},
+     [](ProgressStore& a, ProgressStore& b) {
+         a.deleteAll();
+         b.setInt("highscore", 11);
+     },
+     {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Races, StaleTabWrite, testing::ValuesIn(kTabRaces),
+                         [](const testing::TestParamInfo<TabRace>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace nb::web
