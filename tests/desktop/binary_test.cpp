@@ -2,15 +2,9 @@
 // they must show, and how it refuses bad flags, settings and scripts.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <csignal>
-#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,26 +18,15 @@
 #include "backends/sdl/viewport.h"
 #include "harness/harness.h"
 #include "scenes/registry.h"
-
-extern char** environ;
+#include "tests/desktop/run_program.h"
 
 namespace nb::sdl {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int code = -1;  // -2: killed after Binary::kRunLimit
-    std::string out, err;
-    double seconds = 0;
-};
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using Outcome = nb::testing::ProgramOutcome;
+using nb::testing::slurp;
 
 // The game under test: the build's, or another copy of it (NB_TEST_GAME, e.g. an installed one).
 const char* game() {
@@ -67,12 +50,9 @@ protected:
 
     // Runs numblaze with its own config and data folders, so nothing of the user's is touched,
     // and no display: nothing here needs one, and nothing may pop up on the developer's screen.
-    // A program still running after kRunLimit is killed (code -2).
-    static constexpr auto kRunLimit = std::chrono::seconds(60);
     Outcome run(std::vector<std::string> args, const char* program = game()) {
         std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            const std::string v = *e;
+        for (const std::string& v : nb::testing::currentEnvironment()) {
             if (v.rfind("XDG_", 0) == 0 || v.rfind("HOME=", 0) == 0 || v.rfind("SDL_", 0) == 0 ||
                 v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0)
                 continue;
@@ -81,41 +61,7 @@ protected:
         env.push_back("HOME=" + dir_.string());
         env.push_back("XDG_CONFIG_HOME=" + (dir_ / "config").string());
         env.push_back("XDG_DATA_HOME=" + (dir_ / "data").string());
-        args.insert(args.begin(), program);
-        std::vector<char*> argv, envp;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        const std::string out = (dir_ / "stdout").string(), err = (dir_ / "stderr").string();
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        Outcome r;
-        const auto start = std::chrono::steady_clock::now();
-        if (posix_spawn(&pid, program, &fa, nullptr, argv.data(), envp.data()) == 0) {
-            int status = 0;
-            for (;;) {
-                if (waitpid(pid, &status, WNOHANG) == pid) {
-                    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-                    break;
-                }
-                if (std::chrono::steady_clock::now() - start > kRunLimit) {
-                    kill(pid, SIGKILL);
-                    waitpid(pid, &status, 0);
-                    r.code = -2;
-                    break;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-        }
-        r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        posix_spawn_file_actions_destroy(&fa);
-        r.out = slurp(out);
-        r.err = slurp(err);
-        return r;
+        return nb::testing::runProgram(program, std::move(args), std::move(env), dir_);
     }
     std::string path(const char* name) const { return (dir_ / name).string(); }
     void write(const char* name, const std::string& text) const { std::ofstream(dir_ / name) << text; }

@@ -2,9 +2,7 @@
 // or odd one is not moved, a named pipe does not hold it up), set works beside a running game.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,24 +15,14 @@
 #include <vector>
 
 #include "store/sqlite_store.h"
-
-extern char** environ;
+#include "tests/desktop/run_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int code = -1;
-    std::string out, err;
-};
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using Outcome = nb::testing::ProgramOutcome;
+using nb::testing::slurp;
 
 class StoreTool : public testing::Test {
 protected:
@@ -55,26 +43,7 @@ protected:
     }
 
     Outcome run(std::vector<std::string> args) {
-        args.insert(args.begin(), NB_STORE_TOOL);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const std::string out = (dir_ / "stdout").string(), err = (dir_ / "stderr").string();
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        Outcome r;
-        if (posix_spawn(&pid, NB_STORE_TOOL, &fa, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        posix_spawn_file_actions_destroy(&fa);
-        r.out = slurp(out);
-        r.err = slurp(err);
-        return r;
+        return nb::testing::runProgram(NB_STORE_TOOL, std::move(args), nb::testing::currentEnvironment(), dir_);
     }
 
     fs::path dir_;

@@ -102,13 +102,8 @@ public:
     std::vector<std::string> copies, sounds, lines;
 };
 
-inline GameConfig testConfig() {
-    GameConfig c;
-    c.adGameId = "1234567";
-    c.adTestMode = true;
-    c.storeLink = "https://example.org/numblaze";
-    return c;
-}
+// The same test values as the harness's games.
+inline GameConfig testConfig() { return HarnessOptions::testConfig(); }
 
 struct Game {
     explicit Game(const char* scene, const SceneRegistry& r) : registry(r) {
