@@ -201,6 +201,25 @@ TEST_F(Binary, AScriptPlaysOnTheGamesOwnParts) {
     }
 }
 
+// --seed means the same dice however the game is driven: 90 frames played from the start scene
+// and the same 90 frames driven by a script draw the same picture, and another seed does not.
+TEST_F(Binary, ASeedGivesTheSameDiceWhetherPlayedOrScripted) {
+    const fs::path store = dir_ / "data" / "numblaze" / "progress.sqlite3";
+    fs::create_directories(store.parent_path());
+    ASSERT_EQ(run({"--store", store.string(), "set", "tutorial", "1"}, NB_STORE_TOOL).code, 0);
+    auto played = [&](const char* seed, const char* png) {
+        return run({"--seed", seed, "--scene", "Add", "--frames", "90", "--screenshot", path(png)}).code;
+    };
+    ASSERT_EQ(played("7", "played.png"), 0);
+    ASSERT_EQ(played("8", "other.png"), 0);
+    // 89 frames by the script and the one after it that draws the picture.
+    write("add.nbs", "store set tutorial 1\nload Add\nrun 1.4833333333\n");
+    const Outcome scripted = run({"--seed", "7", "--script", path("add.nbs"), "--screenshot", path("scripted.png")});
+    ASSERT_EQ(scripted.code, 0) << scripted.err;
+    EXPECT_EQ(slurp(path("played.png")), slurp(path("scripted.png")));
+    EXPECT_NE(slurp(path("played.png")), slurp(path("other.png"))) << "the seed is what decides";
+}
+
 // A folder given as the script is refused as numblaze-sim refuses it.
 TEST_F(Binary, AFolderIsNoScript) {
     fs::create_directories(dir_ / "scripts");
