@@ -34,27 +34,16 @@ void paintDie(int face, float x, float y, float w, float h, Color tint, Painter&
     }
 }
 
-void paintHeart(float x, float y, float w, float h, Color c, Painter& p) {
-    const float s = std::min(w, h);
-    const float cx = x + w / 2, cy = y + h / 2;
-    p.circle(cx - s * 0.2f, cy - s * 0.12f, s * 0.24f, c);
-    p.circle(cx + s * 0.2f, cy - s * 0.12f, s * 0.24f, c);
-    // The point of the heart from stacked, narrowing bars.
-    for (int i = 0; i < 8; ++i) {
-        const float t = i / 8.0f;
-        const float half = s * 0.42f * (1 - t);
-        p.roundRect(cx - half, cy - s * 0.08f + t * s * 0.45f, half * 2, s * 0.08f, s * 0.03f, c);
-    }
-}
-
 }  // namespace
 
 void paintSprite(const std::string& id, float x, float y, float w, float h, Color tint,
                  Painter& p) {
     if (id.rfind("die-", 0) == 0) {
         paintDie(std::atoi(id.c_str() + 4), x, y, w, h, tint, p);
-    } else if (id == "heart") {
-        paintHeart(x, y, w, h, tint, p);
+    } else if (const VectorShape* shape = vectorShape(id)) {
+        // Square shapes, centred in their box.
+        const float side = std::min(w, h);
+        p.shape(id, *shape, x + (w - side) / 2, y + (h - side) / 2, side, side, tint);
     } else if (id == "pause") {
         const float s = std::min(w, h), bar = s * 0.26f, gap = s * 0.2f;
         const float x0 = x + (w - 2 * bar - gap) / 2, y0 = y + (h - s * 0.8f) / 2;

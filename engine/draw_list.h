@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/shapes.h"
 #include "platform/scene_object.h"
 
 namespace nb {
@@ -35,9 +36,13 @@ public:
     virtual void roundRect(float x, float y, float w, float h, float radius, Color c) = 0;
     virtual void circle(float cx, float cy, float r, Color c) = 0;
     virtual void text(const DrawCmd& cmd) = 0;
+    // A vector shape (engine/shapes.h) filling the box, anti-aliased; `id` names it for a
+    // painter that keeps what it rasterised.
+    virtual void shape(std::string_view id, const VectorShape& shape, float x, float y, float w, float h,
+                       Color c) = 0;
 };
 
-// Draws every command; sprites are drawn from primitives (dice, hearts, icons).
+// Draws every command; sprites are drawn from primitives and vector shapes (dice, hearts, icons).
 void paint(const DrawList& list, Painter& painter);
 void paint(const DrawCmd& cmd, Painter& painter);
 void paintSprite(const std::string& id, float x, float y, float w, float h, Color tint,

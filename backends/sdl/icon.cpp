@@ -37,6 +37,18 @@ public:
                             cx, cy, r, fill(c));
     }
     void text(const DrawCmd&) override {}
+    void shape(std::string_view, const VectorShape& s, float x, float y, float w, float h, Color c) override {
+        std::string d;
+        for (const Contour& contour : s.contours) {
+            for (std::size_t i = 0; i < contour.size(); ++i)
+                d += fmt::format("{}{:g} {:g} ", i == 0 ? "M" : "L", x + contour[i].x * w, y + contour[i].y * h);
+            d += "Z ";
+        }
+        if (!d.empty()) d.pop_back();
+        body += fmt::format(R"(  <path d="{}" {}/>)"
+                            "\n",
+                            d, fill(c));
+    }
 
 private:
     static std::string fill(Color c) {

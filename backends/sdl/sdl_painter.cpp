@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "backends/sdl/fonts.h"
+#include "backends/sdl/shape_mask.h"
 #include "backends/sdl/ttf.h"
 
 namespace nb::sdl {
@@ -133,6 +134,31 @@ ShapeCache::~ShapeCache() { clear(); }
 void ShapeCache::clear() {
     for (auto& [_, t] : discs_) SDL_DestroyTexture(t);
     discs_.clear();
+    for (auto& [_, t] : masks_) SDL_DestroyTexture(t);
+    masks_.clear();
+}
+
+SDL_Texture* ShapeCache::mask(std::string_view id, const VectorShape& shape, int w, int h) {
+    w = std::clamp(w, 1, 4096);
+    h = std::clamp(h, 1, 4096);
+    auto key = std::make_tuple(std::string(id), w, h);
+    if (auto it = masks_.find(key); it != masks_.end()) return it->second;
+    if (masks_.size() > 96) {  // sizes come from the scenes; a handful in practice
+        for (auto& [_, t] : masks_) SDL_DestroyTexture(t);
+        masks_.clear();
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    const std::vector<std::uint8_t> cover = shapeCoverage(shape, w, h);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < w; ++x) row[x] = (Uint32(cover[std::size_t(y) * w + x]) << 24) | 0xffffffu;
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    masks_[std::move(key)] = t;
+    return t;
 }
 
 SDL_Texture* ShapeCache::disc(int diameter) {
@@ -207,6 +233,18 @@ void SdlPainter::circle(float cx, float cy, float r, Color c) {
     const SDL_Rect at{int(std::lround(view_.px(cx) - dia / 2.0f)), int(std::lround(view_.py(cy) - dia / 2.0f)),
                       dia, dia};
     SDL_RenderCopy(renderer_, d, nullptr, &at);
+}
+
+void SdlPainter::shape(std::string_view id, const VectorShape& shape, float x, float y, float w, float h,
+                       Color c) {
+    if (w <= 0 || h <= 0 || c.a <= 0) return;
+    const int x0 = int(std::lround(view_.px(x))), y0 = int(std::lround(view_.py(y)));
+    const int x1 = int(std::lround(view_.px(x + w))), y1 = int(std::lround(view_.py(y + h)));
+    if (x1 <= x0 || y1 <= y0) return;
+    SDL_Texture* t = shapes_.mask(id, shape, x1 - x0, y1 - y0);
+    if (!tint(t, toSdl(c))) return;
+    const SDL_Rect at{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderCopy(renderer_, t, nullptr, &at);
 }
 
 bool SdlPainter::placeText(const DrawCmd& cmd, const TextCache::Entry*& e, SDL_Rect& dst) {

@@ -60,12 +60,15 @@ public:
     ShapeCache(const ShapeCache&) = delete;
     ShapeCache& operator=(const ShapeCache&) = delete;
     SDL_Texture* disc(int diameter);
+    // A vector shape's coverage as a white texture, once per shape and pixel size.
+    SDL_Texture* mask(std::string_view id, const VectorShape& shape, int w, int h);
     void clear();
-    std::size_t size() const { return discs_.size(); }
+    std::size_t size() const { return discs_.size() + masks_.size(); }
 
 private:
     SDL_Renderer* renderer_;
     std::map<int, SDL_Texture*> discs_;
+    std::map<std::tuple<std::string, int, int>, SDL_Texture*, std::less<>> masks_;
 };
 
 class SdlPainter final : public Painter {
@@ -86,6 +89,8 @@ public:
     void roundRect(float x, float y, float w, float h, float radius, Color c) override;
     void circle(float cx, float cy, float r, Color c) override;
     void text(const DrawCmd& cmd) override;
+    void shape(std::string_view id, const VectorShape& shape, float x, float y, float w, float h,
+               Color c) override;
 
     // Where a command can put pixels, in output pixels (text as rendered, edges included).
     PixelRect bounds(const DrawCmd& cmd);

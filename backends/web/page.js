@@ -97,6 +97,20 @@ var nbPage = (function () {
     ctx.arc(cx, cy, r, 0, 2 * Math.PI);
     ctx.fill();
   }
+  // A vector shape: contours as [count, x, y, ...] in the unit square, filled as one path.
+  function shape(x, y, w, h, outline, cr, cg, cb, ca) {
+    setFill(cr, cg, cb, ca);
+    ctx.beginPath();
+    for (var i = 0; i < outline.length;) {
+      var n = outline[i++];
+      for (var j = 0; j < n; j++, i += 2) {
+        var px = x + outline[i] * w, py = y + outline[i + 1] * h;
+        if (j === 0) ctx.moveTo(px, py); else ctx.lineTo(px, py);
+      }
+      ctx.closePath();
+    }
+    ctx.fill('nonzero');
+  }
   // Lines of a label: its own line feeds, and word wrapping where it would run out of its box
   // (a word longer than the box, such as a link, is broken where it reaches the edge).
   function lines(text, width) {
@@ -530,7 +544,7 @@ var nbPage = (function () {
 
   return {
     start: start, resize: resize, begin: begin, end: end, roundRect: roundRect, circle: circle,
-    text: text, startFonts: startFonts, storageUsable: storageUsable, storageRead: storageRead,
+    text: text, shape: shape, startFonts: startFonts, storageUsable: storageUsable, storageRead: storageRead,
     storageWrite: storageWrite, storageRemove: storageRemove, notice: notice, sound: sound,
     canShare: canShare, share: share, copy: copy, configValue: configValue, pageAddress: pageAddress,
     ready: function () { window.numblaze.ready = true; }

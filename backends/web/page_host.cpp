@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "backends/web/keyboard.h"
 #include "backends/web/progress_store.h"
@@ -33,6 +34,9 @@ EM_JS(void, js_circle, (float x, float y, float r, float cr, float cg, float cb,
 });
 EM_JS(void, js_text, (float x, float y, float w, float h, const char* s, float size, int bold, int align, int oneLine, float cr, float cg, float cb, float ca), {
     nbPage.text(x, y, w, h, UTF8ToString(s), size, bold, align, oneLine, cr, cg, cb, ca);
+});
+EM_JS(void, js_shape, (float x, float y, float w, float h, const float* outline, int floats, float cr, float cg, float cb, float ca), {
+    nbPage.shape(x, y, w, h, HEAPF32.subarray(outline >> 2, (outline >> 2) + floats), cr, cg, cb, ca);
 });
 EM_JS(int, js_can_share, (const char* title, const char* text, const char* url), {
     return nbPage.canShare(UTF8ToString(title), UTF8ToString(text), UTF8ToString(url));
@@ -72,6 +76,19 @@ std::optional<std::string> take(char* p) {
 
 class CanvasPainter final : public Painter {
 public:
+    void shape(std::string_view, const VectorShape& s, float x, float y, float w, float h, Color c) override {
+        if (w <= 0 || h <= 0 || c.a <= 0) return;
+        // Contours as [count, x0, y0, x1, y1, ...] one after another, in unit coordinates.
+        outline_.clear();
+        for (const Contour& contour : s.contours) {
+            outline_.push_back(float(contour.size()));
+            for (const Vec2& p : contour) {
+                outline_.push_back(p.x);
+                outline_.push_back(p.y);
+            }
+        }
+        js_shape(x, y, w, h, outline_.data(), int(outline_.size()), c.r, c.g, c.b, c.a);
+    }
     void roundRect(float x, float y, float w, float h, float r, Color c) override {
         if (w <= 0 || h <= 0 || c.a <= 0) return;
         js_round_rect(x, y, w, h, r, c.r, c.g, c.b, c.a);
@@ -85,6 +102,9 @@ public:
         js_text(d.x, d.y, d.w, d.h, d.text.c_str(), d.fontSize, d.bold ? 1 : 0, int(d.align), d.oneLine ? 1 : 0,
                 d.color.r, d.color.g, d.color.b, d.color.a);
     }
+
+private:
+    std::vector<float> outline_;
 };
 
 class JsPageHost final : public PageHost {

@@ -7,6 +7,7 @@
 
 #include "backends/common/damage.h"
 #include "backends/sdl/overlays.h"
+#include "backends/sdl/shape_mask.h"
 #include "backends/sdl/synth.h"
 #include "backends/sdl/viewport.h"
 
@@ -171,6 +172,56 @@ TEST(Synth, UnknownClipsAndSillyRatesGiveNothing) {
     EXPECT_TRUE(synthesize("boom", 48000).empty());
     EXPECT_TRUE(synthesize("", 48000).empty());
     EXPECT_TRUE(synthesize("tap", 0).empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TEST(ShapeMask, CoverageIsExactForStraightEdgesAndUnitesOverlaps) {
+    // A square from 0.25 to 0.6875 of an 8 x 8 mask: pixels 2 to 4 whole, row and column 5 half.
+    const VectorShape square{{{{0.25f, 0.25f}, {0.6875f, 0.25f}, {0.6875f, 0.6875f}, {0.25f, 0.6875f}}}};
+    const auto m = shapeCoverage(square, 8, 8);
+    auto at = [&](int x, int y) { return int(m[std::size_t(y) * 8 + x]); };
+    EXPECT_EQ(at(1, 1), 0);
+    EXPECT_EQ(at(2, 2), 255);
+    EXPECT_EQ(at(4, 4), 255);
+    EXPECT_EQ(at(5, 3), 128);
+    EXPECT_EQ(at(3, 5), 128);
+    EXPECT_EQ(at(5, 5), 64);
+    EXPECT_EQ(at(6, 6), 0);
+    // The same square twice is still the square (non-zero rule), not twice as dense or a hole.
+    VectorShape twice = square;
+    twice.contours.push_back(square.contours[0]);
+    EXPECT_EQ(shapeCoverage(twice, 8, 8), m);
+}
+
+TEST(ShapeMask, TheHeartIsOneSmoothSymmetricShape) {
+    const VectorShape* heart = vectorShape("heart");
+    ASSERT_NE(heart, nullptr);
+    for (int size : {32, 52, 85}) {
+        SCOPED_TRACE(size);
+        const auto m = shapeCoverage(*heart, size, size);
+        int edge = 0, inside = 0;
+        for (int y = 0; y < size; ++y) {
+            // One run per row: no stripes between bars.
+            int runs = 0;
+            bool in = false;
+            for (int x = 0; x < size; ++x) {
+                const int c = m[std::size_t(y) * size + x];
+                if (c >= 128 && !in) ++runs;
+                in = c >= 128;
+                edge += c > 0 && c < 255;
+                inside += c == 255;
+                // Mirror symmetric, to rounding.
+                EXPECT_NEAR(c, int(m[std::size_t(y) * size + (size - 1 - x)]), 40) << x << "," << y;
+            }
+            // The two lobes may be two runs near the top; below the dip every row is one.
+            if (y > size / 3) {
+                EXPECT_LE(runs, 1) << "row " << y;
+            }
+        }
+        EXPECT_GT(inside, size * size / 3) << "a solid heart";
+        EXPECT_GT(edge, size) << "with anti-aliased edges, not a staircase";
+    }
 }
 
 }  // namespace

@@ -183,5 +183,47 @@ TEST_F(DrawTest, ListFollowsTheSceneFrameByFrame) {
     EXPECT_EQ(engine().drawList()[0].text, "b");
 }
 
+// Counts what painting asks of a backend.
+class CountingPainter final : public Painter {
+public:
+    void roundRect(float, float, float, float, float, Color) override { ++rects; }
+    void circle(float, float, float, Color) override { ++circles; }
+    void text(const DrawCmd&) override {}
+    void shape(std::string_view id, const VectorShape&, float x, float y, float w, float h, Color) override {
+        shapes.push_back(std::string(id));
+        box = {x, y, w, h};
+    }
+    int rects = 0, circles = 0;
+    std::vector<std::string> shapes;
+    struct {
+        float x, y, w, h;
+    } box{};
+};
+
+TEST(PaintSprite, HeartsMarksAndTheSpeakerAreOneSmoothShapeEach) {
+    for (const char* id : {"heart", "check", "cross", "speaker", "speaker-off"}) {
+        SCOPED_TRACE(id);
+        CountingPainter p;
+        paintSprite(id, 10, 20, 80, 60, Color::rgb(0xff7a6b), p);
+        EXPECT_EQ(p.shapes, std::vector<std::string>{id});
+        EXPECT_EQ(p.rects + p.circles, 0) << "no stacked bars";
+        // Square, centred in the box.
+        EXPECT_FLOAT_EQ(p.box.w, 60);
+        EXPECT_FLOAT_EQ(p.box.h, 60);
+        EXPECT_FLOAT_EQ(p.box.x, 20);
+        EXPECT_FLOAT_EQ(p.box.y, 20);
+        const VectorShape* s = vectorShape(id);
+        ASSERT_NE(s, nullptr);
+        for (const Contour& c : s->contours)
+            for (const Vec2& pt : c) {
+                EXPECT_GE(pt.x, 0);
+                EXPECT_LE(pt.x, 1);
+                EXPECT_GE(pt.y, 0);
+                EXPECT_LE(pt.y, 1);
+            }
+    }
+    EXPECT_EQ(vectorShape("die-3"), nullptr) << "dice stay rectangles and circles";
+}
+
 }  // namespace
 }  // namespace nb::test
