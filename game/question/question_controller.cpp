@@ -115,9 +115,7 @@ void QuestionController::RightClicked() {
     removeTimer();
     s.audio.play(*ButtonTapSound);
     if (row().locksTapTargets) lockTapTargets();
-    s.scheduler.invoke(*this, "onretry", playMode().tap.delay);
-    s.prefs.setInt(playMode().scoreKey, saturatingAdd(storedScore(), playMode().tap.points));
-    s.log.write("Right clicked");
+    scoreRightAnswer(playMode().tap);
 }
 
 void QuestionController::WrongClicked() {
@@ -126,12 +124,7 @@ void QuestionController::WrongClicked() {
     if (row().locksTapTargets) lockTapTargets();
     removeTimer();
     s.audio.play(*failedSound);
-    if (s.prefs.getInt(key::Counter, 0) < kLives)
-        wrongSceneWait();
-    else
-        FailePanelWait();
-    s.tweens.shake(s.world.mainCamera(), kFailureShake);
-    s.log.write("Wrong clicked");
+    endWrongAnswer();
 }
 
 void QuestionController::TaskOnClick() {
@@ -140,27 +133,34 @@ void QuestionController::TaskOnClick() {
     if (!selected) return;
     const std::string tag = selected->tag();
     s.log.write(tag);
+    if (tag != "Right" && tag != "Wrong") return;
+    RightButton->interactable = false;
+    WrongButton->interactable = false;
+    removeTimer();
     if (tag == "Right") {
-        RightButton->interactable = false;
-        WrongButton->interactable = false;
-        removeTimer();
         s.audio.play(*ButtonTapSound);
-        s.scheduler.invoke(*this, "onretry", playMode().button.delay);
-        s.prefs.setInt(playMode().scoreKey, saturatingAdd(storedScore(), playMode().button.points));
-        s.log.write("Right clicked");
-    } else if (tag == "Wrong") {
-        RightButton->interactable = false;
-        WrongButton->interactable = false;
-        removeTimer();
+        scoreRightAnswer(playMode().button);
+    } else {
         s.audio.play(*failedSound);
-        // This path costs no life: "Counter" is only read.
-        if (s.prefs.getInt(key::Counter, 0) >= kLives)
-            FailePanelWait();
-        else
-            wrongSceneWait();
-        s.tweens.shake(s.world.mainCamera(), kFailureShake);
-        s.log.write("Wrong clicked");
+        endWrongAnswer();  // this path costs no life: "Counter" is only read
     }
+}
+
+void QuestionController::scoreRightAnswer(const PathValues& path) {
+    const Services& s = ctx();
+    s.scheduler.invoke(*this, "onretry", path.delay);
+    s.prefs.setInt(playMode().scoreKey, saturatingAdd(storedScore(), path.points));
+    s.log.write("Right clicked");
+}
+
+void QuestionController::endWrongAnswer() {
+    const Services& s = ctx();
+    if (s.prefs.getInt(key::Counter, 0) < kLives)
+        wrongSceneWait();
+    else
+        FailePanelWait();
+    s.tweens.shake(s.world.mainCamera(), kFailureShake);
+    s.log.write("Wrong clicked");
 }
 
 void QuestionController::Counter() {

@@ -87,6 +87,12 @@ private:
     void spawn(Tier size);
     void removeTimer();
     void lockTapTargets();
+    // The last steps of a right answer on either path: the next question after the path's
+    // delay, its points stored, the log line.
+    void scoreRightAnswer(const PathValues& path);
+    // The last steps of a wrong answer on either path: the wait by the stored lives, the
+    // shake, the log line.
+    void endWrongAnswer();
     void endRun();  // the first step of onretry and onHome
     std::int32_t storedScore() const;
 

@@ -114,11 +114,7 @@ TEST_P(SeededQuestions, TheRightLabelAnswersAndTheWrongOneDiffers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, SeededQuestions, ::testing::ValuesIn(testing::kModeScenes),
-                         [](const auto& info) {
-                             std::string n(info.param);
-                             n.erase(std::remove(n.begin(), n.end(), ' '), n.end());
-                             return n;
-                         });
+                         testing::sceneTestName);
 
 // The triple mode's wrong answer is right + d for d from [0, L), with 0 made into 3.
 TEST(TripleSpread, TheLengthOfTheWiredArraySetsTheSpread) {

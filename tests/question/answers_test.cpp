@@ -26,11 +26,6 @@ void answer(ModeGame& g, Wiring path, const char* target) {
 std::string pathName(Wiring w) { return w == Wiring::Tap ? "Tap" : "Button"; }
 
 using Param = std::tuple<std::string_view, Wiring>;
-std::string paramName(const ::testing::TestParamInfo<Param>& info) {
-    std::string n(std::get<0>(info.param));
-    n.erase(std::remove(n.begin(), n.end(), ' '), n.end());
-    return n + pathName(std::get<1>(info.param));
-}
 
 class Answers : public ::testing::TestWithParam<Param> {};
 
@@ -180,7 +175,7 @@ TEST_P(Answers, AnAnswerStopsTheTimerJustBeforeItsTimeOut) {
 INSTANTIATE_TEST_SUITE_P(Modes, Answers,
                          ::testing::Combine(::testing::ValuesIn(kModeScenes),
                                             ::testing::Values(Wiring::Tap, Wiring::Button)),
-                         paramName);
+                         testing::sceneAndPathTestName);
 
 // Wired for buttons, every mode's time-out locks both buttons, whichever timer the mode has:
 // a click after the time-out has cost a life neither scores nor costs another.

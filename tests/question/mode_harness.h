@@ -3,9 +3,11 @@
 // key have somewhere to go. Shared by the question and generator tests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "game/question/question_controller.h"
@@ -20,6 +22,19 @@ inline constexpr std::string_view kModeScenes[] = {scene::Add,       scene::Add2
                                                    scene::DoubleIt,  scene::TripleIt,
                                                    scene::InverseIt, scene::NextNumber,
                                                    scene::Average};
+
+// Test names for the scene parameters: the scene without its spaces, then the path.
+inline std::string sceneTestName(const ::testing::TestParamInfo<std::string_view>& info) {
+    std::string n(info.param);
+    n.erase(std::remove(n.begin(), n.end(), ' '), n.end());
+    return n;
+}
+inline std::string sceneAndPathTestName(
+    const ::testing::TestParamInfo<std::tuple<std::string_view, Wiring>>& info) {
+    std::string n(std::get<0>(info.param));
+    n.erase(std::remove(n.begin(), n.end(), ' '), n.end());
+    return n + (std::get<1>(info.param) == Wiring::Tap ? "Tap" : "Button");
+}
 
 inline SceneRegistry modeScenes() {
     SceneRegistry r;

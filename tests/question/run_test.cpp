@@ -15,11 +15,6 @@ using testing::kModeScenes;
 using testing::ModeGame;
 
 
-std::string testName(const ::testing::TestParamInfo<std::string_view>& info) {
-    std::string n(info.param);
-    n.erase(std::remove(n.begin(), n.end(), ' '), n.end());
-    return n;
-}
 
 std::vector<bool> lives(ModeGame& g) {
     std::vector<bool> out;
@@ -233,7 +228,8 @@ TEST_P(RunOfScene, ATimeOutWithLivesLeftReloadsAndTheThirdOpensTheFailPanel) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, RunOfScene, ::testing::ValuesIn(kModeScenes), testName);
+INSTANTIATE_TEST_SUITE_P(Modes, RunOfScene, ::testing::ValuesIn(kModeScenes),
+                         testing::sceneTestName);
 
 TEST(SharedCounter, LivesLostInOneModeCountInTheNext) {
     ModeGame g;

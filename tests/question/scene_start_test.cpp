@@ -19,11 +19,6 @@ namespace {
 using testing::kModeScenes;
 using testing::ModeGame;
 
-std::string testName(const ::testing::TestParamInfo<std::string_view>& info) {
-    std::string n(info.param);
-    n.erase(std::remove(n.begin(), n.end(), ' '), n.end());
-    return n;
-}
 
 int diceInQuestion(ModeGame& g) {
     int n = 0;
@@ -339,15 +334,12 @@ TEST(SceneLayout, TheCameraFramesTheDiceArea) {
     EXPECT_LE(bottomRight.y, slider.position().y - slider.size().y / 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, EveryScene, ::testing::ValuesIn(kModeScenes), testName);
+INSTANTIATE_TEST_SUITE_P(Modes, EveryScene, ::testing::ValuesIn(kModeScenes),
+                         testing::sceneTestName);
 INSTANTIATE_TEST_SUITE_P(Modes, EverySceneAndPath,
                          ::testing::Combine(::testing::ValuesIn(kModeScenes),
                                             ::testing::Values(Wiring::Tap, Wiring::Button)),
-                         [](const auto& info) {
-                             std::string n(std::get<0>(info.param));
-                             n.erase(std::remove(n.begin(), n.end(), ' '), n.end());
-                             return n + (std::get<1>(info.param) == Wiring::Tap ? "Tap" : "Button");
-                         });
+                         testing::sceneAndPathTestName);
 
 }  // namespace
 }  // namespace nb
