@@ -23,10 +23,18 @@ Engine::Engine(EngineDeps deps, const SceneRegistry& scenes, GameConfig config, 
     : registry_(scenes),
       config_(std::move(config)),
       info_(info),
+      audio_(deps.audio, playerOptions_),
       services_{deps.prefs, *this,      scheduler_, tweens_, deps.ads, deps.android, deps.random,
-                deps.log,   deps.audio, *this,      *this,   *this,    *this,        config_,
-                playerOptions_, notes_} {
+                deps.log,   audio_,     *this,      *this,   *this,    *this,        config_,
+                playerOptions_, notes_, playerOptions_, announcer_} {
     tweens_.follow(playerOptions_);
+    // The host's audio may start muted (a flag, a setting): that is the sound option.
+    PlayerOptions start;
+    start.sound = !deps.audio.muted();
+    playerOptions_.reset(start);
+    playerOptions_.apply = [&out = deps.audio](const PlayerOptions& before, const PlayerOptions& now) {
+        if (before.sound != now.sound) out.setMuted(!now.sound);
+    };
 }
 
 Engine::~Engine() { destroyScene(); }

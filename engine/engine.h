@@ -112,6 +112,8 @@ public:
     // shakes started from then on do not move.
     HeldPlayerOptions& playerOptions() { return playerOptions_; }
     MemoryNotes& notes() { return notes_; }
+    // Where the game's announcements go (the host's live region or voice); none: nowhere.
+    void setAnnouncer(Announcer* announcer) { announcer_.to = announcer; }
     GameScheduler& scheduler() { return scheduler_; }
     // Every object of the scene, in scene order.
     std::vector<GameObject*> sceneObjects() const;
@@ -188,6 +190,34 @@ private:
     GameScheduler scheduler_;
     GameTweens tweens_;
     HeldPlayerOptions playerOptions_;
+    // The sound switch as game code sees it: the player's sound option, played through the
+    // host's audio.
+    class OptionAudio final : public Audio {
+    public:
+        OptionAudio(Audio& out, HeldPlayerOptions& options) : out_(out), options_(options) {}
+        void play(const AudioSource& source) override { out_.play(source); }
+        bool muted() const override { return !options_.get().sound; }
+        void setMuted(bool muted) override {
+            PlayerOptions o = options_.get();
+            o.sound = !muted;
+            options_.set(o);
+        }
+
+    private:
+        Audio& out_;
+        HeldPlayerOptions& options_;
+    };
+    OptionAudio audio_;
+    // The host's announcer, or silence where the host has none.
+    class HostAnnouncer final : public Announcer {
+    public:
+        void announce(std::string_view sentence) override {
+            if (to) to->announce(sentence);
+        }
+        bool canSpeak() const override { return to && to->canSpeak(); }
+        Announcer* to = nullptr;
+    };
+    HostAnnouncer announcer_;
     MemoryNotes notes_;
     Services services_;
     SceneOptions options_;

@@ -10,14 +10,21 @@
 
 namespace nb {
 
-class HeldPlayerOptions final : public PlayerOptionsService {
+class HeldPlayerOptions final : public PlayerOptionsService, public TimeAllowance {
 public:
     const PlayerOptions& get() const override { return options_; }
     void set(const PlayerOptions& options) override {
         if (options == options_) return;
+        const PlayerOptions before = options_;
         options_ = options;
+        if (apply) apply(before, options_);
         if (onChange) onChange(options_);
     }
+    // Sets the options without telling anyone: what the host found when it started.
+    void reset(const PlayerOptions& options) { options_ = options; }
+    float clockScale() const override { return nb::clockScale(options_.moreTime); }
+    // The engine's own hand: what follows an option at once (the sound switch).
+    std::function<void(const PlayerOptions& before, const PlayerOptions& now)> apply;
     // The host's ear: it may keep the options where it keeps them (settings, page storage).
     std::function<void(const PlayerOptions&)> onChange;
 

@@ -107,6 +107,7 @@ Harness::Harness(const SceneRegistry& scenes, HarnessOptions options) {
     engine_ = std::make_unique<Engine>(EngineDeps{store_, ads_, android_, random_, log_, audio_},
                                        scenes, options.config, info);
     engine_->sceneOptions() = options.scene;
+    engine_->setAnnouncer(&announcer_);
     engine_->tweens().onShake = [this](const GameObject&) { events_.add("shake"); };
     engine_->onQuit = [this] { events_.add("quit"); };
 }

@@ -47,6 +47,20 @@ private:
     bool muted_ = false;
 };
 
+// What the game announced, for the `said` query; whether it can speak is the test's to set.
+class RecordingAnnouncer final : public Announcer {
+public:
+    void announce(std::string_view sentence) override { lines_.emplace_back(sentence); }
+    bool canSpeak() const override { return canSpeak_; }
+    void setCanSpeak(bool can) { canSpeak_ = can; }
+    std::vector<std::string> take() { return std::exchange(lines_, {}); }
+    const std::vector<std::string>& lines() const { return lines_; }
+
+private:
+    std::vector<std::string> lines_;
+    bool canSpeak_ = true;
+};
+
 // Records every request; notifications are delivered by the test (ready, finished, error).
 class RecordingAds final : public AdService {
 public:
@@ -118,6 +132,7 @@ public:
     CapturedLog& log() { return log_; }
     RecordingAds& ads() { return ads_; }
     EventLog& events() { return events_; }
+    RecordingAnnouncer& announcer() { return announcer_; }
 
     // Loads at once when nothing is loaded yet, otherwise at the end of the next frame.
     void load(std::string_view scene);
@@ -137,6 +152,7 @@ private:
     RecordingAudio audio_{events_};
     RecordingAds ads_{events_};
     RecordingAndroid android_{events_};
+    RecordingAnnouncer announcer_;
     std::unique_ptr<Engine> engine_;
     bool loaded_ = false;
 };

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/announcer.h"
 #include "platform/game_config.h"
 #include "platform/player_options.h"
 #include "platform/prefs.h"
@@ -202,6 +203,8 @@ struct Services {
     const GameConfig& config;
     PlayerOptionsService& playerOptions;
     SessionNotes& notes;
+    const TimeAllowance& allowance;  // read by the question timers only
+    Announcer& announcer;
 };
 
 }  // namespace nb

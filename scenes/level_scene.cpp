@@ -386,7 +386,7 @@ void buildLevelScene(SceneBuilder& b) {
                            "Resetallvalues", "ERASE", "resetCancel")
                    .get<Button>(),
               gm, "Resetallvalues");
-    pausePanel(b, pause);
+    pausePanel(b, pause, scene::GamePlay);
 }
 
 }  // namespace

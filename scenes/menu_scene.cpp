@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 
+#include "game/extras/options_menu.h"
 #include "game/extras/scene_link.h"
 #include "game/extras/socioshare.h"
 #include "game/menu/ui_manager.h"
@@ -33,8 +34,9 @@ constexpr float kTextLeft = kCardLeft + 126;
 constexpr float kTextWidth = 400;
 constexpr float kBestX = kCardLeft + kCardWidth - 70;
 constexpr float kLinksY = 1118;
-constexpr float kLinkWidth = 200;
-constexpr float kLinkHeight = 84;
+constexpr float kLinkWidth = 156;
+constexpr float kLinkHeight = 100;  // 44 CSS px on a 320 x 568 phone
+constexpr float kLinkX[4] = {105, 275, 445, 615};
 }  // namespace layout
 
 Text& leftLabel(SceneBuilder& b, std::string name, GameObject* parent, float top, float height,
@@ -96,22 +98,29 @@ void buildMainMenu(SceneBuilder& b) {
         if (!m.menuHandler.empty()) menu.bestScoreLabel(m) = &card(b, menu, m, cards++);
 
     // The ways into the level mode and the second sum scene are scene data.
-    auto link = [&](std::string name, float x, Color fill, const char* caption,
-                    std::string_view target) {
-        GameObject& o = style::button(b, std::move(name), nullptr, {x, layout::kLinksY},
+    auto linkButton = [&](std::string name, int slot, Color fill, const char* caption) -> GameObject& {
+        GameObject& o = style::button(b, std::move(name), nullptr, {layout::kLinkX[slot], layout::kLinksY},
                                       {layout::kLinkWidth, layout::kLinkHeight}, fill, caption);
+        style::fitted(*o.getInChildren<Text>());
+        return o;
+    };
+    auto link = [&](std::string name, int slot, Color fill, const char* caption, std::string_view target) {
+        GameObject& o = linkButton(std::move(name), slot, fill, caption);
         auto& l = o.add<SceneLink>();
         l.sceneName = std::string(target);
         bindClick(*o.get<Button>(), l, "OpenScene");
     };
-    link("OpenScene", 128, style::kAmber, "Levels", scene::GamePlay);
-    link("OpenScene2", 360, style::kSky, "Sum II", scene::Add2);
+    link("OpenScene", 0, style::kAmber, "Levels", scene::GamePlay);
+    link("OpenScene2", 1, style::kSky, "Sum II", scene::Add2);
+
+    GameObject& options = linkButton("onOptions", 3, style::kPaper, "Options");
+    auto& toOptions = options.add<OptionsLink>();
+    toOptions.from = std::string(scene::MainMenu);
+    bindClick(*options.get<Button>(), toOptions, "onOptions");
 
     GameObject& shareObject = b.object("socioshare");
     auto& share = shareObject.add<socioshare>();
-    GameObject& shareButton =
-        style::button(b, "OnAndroidTextSharingClick", nullptr, {592, layout::kLinksY},
-                      {layout::kLinkWidth, layout::kLinkHeight}, style::kMint, "Share");
+    GameObject& shareButton = linkButton("OnAndroidTextSharingClick", 2, style::kMint, "Share");
     bindClick(*shareButton.get<Button>(), share, "OnAndroidTextSharingClick");
 }
 

@@ -352,7 +352,7 @@ void build(SceneBuilder& b, const PlayMode& m) {
         lock.right = &requireComponent<Button>(*right.hit);
         lock.wrong = &requireComponent<Button>(*wrong.hit);
     }
-    pausePanel(b, pause);
+    pausePanel(b, pause, m.scene);
 
     if (buttons) {
         bindClick(requireComponent<Button>(*right.hit), c, "TaskOnClick");

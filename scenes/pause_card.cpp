@@ -1,12 +1,13 @@
 #include "scenes/pause_card.h"
 
+#include "game/extras/options_menu.h"
 #include "scenes/style.h"
 
 namespace nb {
 
 namespace {
 constexpr float kCardY = 610;
-constexpr Vec2 kCard{600, 620};
+constexpr Vec2 kCard{600, 745};
 constexpr Vec2 kWideButton{480, 100};
 constexpr float kButtonStep = 125;
 }  // namespace
@@ -28,7 +29,7 @@ GameObject& pauseButton(SceneBuilder& b, PauseMenu& menu, Vec2 centre, float siz
     return button;
 }
 
-void pausePanel(SceneBuilder& b, PauseMenu& menu) {
+void pausePanel(SceneBuilder& b, PauseMenu& menu, std::string_view from) {
     GameObject& panel = style::shade(b, "pausePanel");
     panel.setActive(false);
     const float top = kCardY - kCard.y / 2;
@@ -46,6 +47,12 @@ void pausePanel(SceneBuilder& b, PauseMenu& menu) {
                                       style::kMint, "SOUND: ON", style::kHeading);
     bindClick(*sound.get<Button>(), menu, "ToggleSound");
     menu.soundCaption = sound.children().front()->get<Text>();
+    y += kButtonStep;
+    GameObject& options = style::button(b, "pauseOptions", &panel, {360, y}, kWideButton,
+                                        style::kPaper, "OPTIONS", style::kHeading);
+    auto& link = b.object("OptionsLink", &panel).add<OptionsLink>();
+    link.from = std::string(from);
+    bindClick(*options.get<Button>(), link, "onOptions");
     y += kButtonStep;
     GameObject& home = style::button(b, "pauseHome", &panel, {360, y}, kWideButton, style::kSky,
                                      "HOME", style::kHeading);

@@ -12,7 +12,8 @@ namespace nb {
 PauseMenu& pauseMenu(SceneBuilder& b, Behaviour& home, std::string homeHandler);
 // "pauseButton": a square button of side `size` centred on `centre`.
 GameObject& pauseButton(SceneBuilder& b, PauseMenu& menu, Vec2 centre, float size);
-// "pausePanel", hidden: "resumeButton", "pauseSound" and "pauseHome" on a card.
-void pausePanel(SceneBuilder& b, PauseMenu& menu);
+// "pausePanel", hidden: "resumeButton", "pauseSound", "pauseOptions" (into the Options screen,
+// which comes back to the scene `from`) and "pauseHome" on a card.
+void pausePanel(SceneBuilder& b, PauseMenu& menu, std::string_view from);
 
 }  // namespace nb

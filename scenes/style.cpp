@@ -2,6 +2,8 @@
 
 namespace nb::style {
 
+bool largeText(const SceneBuilder& b) { return b.services().playerOptions.get().largeText; }
+
 Image& panel(SceneBuilder&, GameObject& o, Vec2 center, Vec2 size, Color color, float radius) {
     if (o.parent())
         o.setPosition({center.x, center.y, 0});

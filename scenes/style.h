@@ -29,6 +29,12 @@ inline constexpr float kBody = 30;
 inline constexpr float kSmall = 24;
 inline constexpr float kAnswer = 84;
 
+// The player's large text: labels 1.5 times these sizes, in layouts made to hold them.
+inline constexpr float kLargeTextScale = 1.5f;
+bool largeText(const SceneBuilder& b);
+// `size` as the player's text size wants it.
+inline float sized(const SceneBuilder& b, float size) { return largeText(b) ? size * kLargeTextScale : size; }
+
 // Bands of the reference space that scenes keep clear: the bottom one holds the banner.
 inline constexpr float kBannerTop = 1180;
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/desktop/main_loop.h"
+#include "app/desktop/options_file.h"
 #include "app/desktop/screenshot_mode.h"
 #include "app/desktop/session.h"
 #include "app/desktop/start_failure.h"
@@ -58,6 +59,7 @@ int runGame(const std::string& program, const std::vector<std::string>& args,
     Settings s = settings.settings;
     if (cl.options.storePath) s.store.path = *cl.options.storePath;
     if (cl.options.mute) s.game.mute = true;
+    s.optionsPath = optionsPathFor(path);
     if (const sdl::DataDir& data = sdl::dataDir(); data.path.empty()) {
         reportStartFailure(escapeControls(data.error) + "; reinstall the game", inWindow);
         return kExitFailed;

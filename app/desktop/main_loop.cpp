@@ -53,6 +53,7 @@ int runWindow(Session& session) {
     auto presenter = std::make_unique<Presenter>(window);
     session.openStore();
     Engine& engine = session.makeEngine(window.viewport().outputW, window.viewport().outputH);
+    session.keepOptions();
     engine.loadNow(session.startScene());
 
     TimingReport timing(options.reportTiming);

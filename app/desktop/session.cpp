@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <random>
 
+#include "app/desktop/options_file.h"
 #include "app/desktop/store_opening.h"
 #include "platform/text.h"
 #include "scenes/registry.h"
@@ -32,7 +33,14 @@ Session::Session(const CommandLine& options, const Settings& settings, const Sce
       overlays_(setClipboard),
       android_([this](const sdl::ShareRequest& r) { overlays_.sheet.open(r); }),
       ads_(adOptions(settings)) {
-    audio_.setMuted(settings.game.mute || options.mute);
+    defaults_ = settings.playerOptions();
+    if (options.mute) defaults_.sound = false;
+    OptionsRead saved = readOptionsFile(settings.optionsPath, defaults_);
+    start_ = saved.options;
+    // --mute is for this run, whatever the screen chose before.
+    if (options.mute) start_.sound = false;
+    if (!saved.problem.empty()) tellStore("options: " + saved.problem + "; the rest of the options apply");
+    audio_.setMuted(!start_.sound);
     overlays_.mute.setMuted(audio_.muted());
 }
 
@@ -58,8 +66,19 @@ Engine& Session::makeEngine(int outputW, int outputH, Random& random, Log& log) 
     info.screenHeight = outputH;
     engine_ = std::make_unique<Engine>(EngineDeps{*store_, ads_, android_, random, log, audio_}, scenes_,
                                        settings_.gameConfig(), info);
-    engine_->playerOptions().set(settings_.playerOptions());
+    engine_->playerOptions().set(start_);
+    engine_->playerOptions().onChange = [this](const PlayerOptions& o) { apply(o); };
     return *engine_;
+}
+
+void Session::apply(const PlayerOptions& o) { overlays_.mute.setMuted(!o.sound); }
+
+void Session::keepOptions() {
+    engine_->playerOptions().onChange = [this](const PlayerOptions& o) {
+        apply(o);
+        if (const std::string err = writeOptionsFile(settings_.optionsPath, o, defaults_); !err.empty())
+            tellStore("options not kept: " + err);
+    };
 }
 
 bool Session::pointerDown(int pointer, Vec2 p, const sdl::Viewport& viewport) {
@@ -131,7 +150,14 @@ void Session::setAway(bool away) {
 }
 
 void Session::toggleMute() {
-    audio_.setMuted(!audio_.muted());
+    // The player's sound option: the pause card and the Options screen show the same switch.
+    if (engine_) {
+        PlayerOptions o = engine_->playerOptions().get();
+        o.sound = !o.sound;
+        engine_->playerOptions().set(o);
+    } else {
+        audio_.setMuted(!audio_.muted());
+    }
     overlays_.mute.setMuted(audio_.muted());
     if (!audio_.muted()) audio_.play(std::string("tap"));
 }

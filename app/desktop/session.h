@@ -70,6 +70,10 @@ public:
     void setAway(bool away);
     bool away() const { return away_; }
 
+    // The window game keeps the Options screen's choices (options.txt); screenshots and
+    // scripts change nothing on disk.
+    void keepOptions();
+
     Overlays& overlays() { return overlays_; }
     const Overlays& overlays() const { return overlays_; }
     sdl::SdlAudio& audio() { return audio_; }
@@ -97,6 +101,7 @@ public:
 
 private:
     void tellStore(const std::string& text);  // on standard error and in the notice banner
+    void apply(const PlayerOptions& o);       // what the backend shows of the options
 
     const CommandLine& options_;
     const Settings& settings_;
@@ -114,6 +119,8 @@ private:
     bool heldByOverlay_ = false;  // an overlay took its press
     bool away_ = false;
     bool backFromAway_ = false;
+    PlayerOptions defaults_;  // the settings file's values (and the flags)
+    PlayerOptions start_;     // with the Options screen's choices
 };
 
 }  // namespace nb::desktop

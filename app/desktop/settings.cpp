@@ -25,7 +25,12 @@ GameConfig Settings::gameConfig() const {
 
 PlayerOptions Settings::playerOptions() const {
     PlayerOptions o;
+    o.sound = !game.mute;
     o.reducedMotion = game.reducedMotion;
+    o.moreTime = game.moreTime;
+    o.highContrast = game.highContrast;
+    o.largeText = game.largeText;
+    o.voice = game.voice;
     return o;
 }
 
@@ -124,7 +129,25 @@ const std::vector<std::pair<std::string_view, std::vector<Rule>>>& schema() {
         {"game",
          {{"mute", [](const toml::node& n, Settings& out) { return boolean(n, out.game.mute); }},
           {"reduced_motion",
-           [](const toml::node& n, Settings& out) { return boolean(n, out.game.reducedMotion); }}}},
+           [](const toml::node& n, Settings& out) { return boolean(n, out.game.reducedMotion); }},
+          {"more_time",
+           [](const toml::node& n, Settings& out) -> std::optional<std::string> {
+               // 1, 1.5 or 2 as numbers, or "none" for no time limit.
+               PlayerOptions o;
+               std::string text;
+               if (auto* i = n.as_integer()) text = std::to_string(i->get());
+               else if (auto* f = n.as_floating_point()) text = f->get() == 1.5 ? "1.5" : fmt::format("{}", f->get());
+               else if (auto* str = n.as_string()) text = str->get() == "none" ? "none" : "\"" + str->get() + "\"";
+               if (!setOption(o, "more_time", text))
+                   return fmt::format("must be 1, 1.5, 2 or \"none\" (found {})",
+                                      text.empty() ? std::string(typeName(n)) : text);
+               out.game.moreTime = o.moreTime;
+               return std::nullopt;
+           }},
+          {"high_contrast",
+           [](const toml::node& n, Settings& out) { return boolean(n, out.game.highContrast); }},
+          {"large_text", [](const toml::node& n, Settings& out) { return boolean(n, out.game.largeText); }},
+          {"voice", [](const toml::node& n, Settings& out) { return boolean(n, out.game.voice); }}}},
         {"window",
          {{"width",
            [](const toml::node& n, Settings& out) { return windowSide(n, out.window.width, kMinWindowWidth); }},

@@ -22,10 +22,19 @@ struct Settings {
         // relative path is taken from the file's folder.
         std::string path;
     } store;
+    // The player's options as the file sets them: the defaults the Options screen starts
+    // from (platform/player_options.h).
     struct Game {
-        bool mute = false;
+        bool mute = false;           // !PlayerOptions::sound
         bool reducedMotion = false;  // PlayerOptions::reducedMotion
+        MoreTime moreTime = MoreTime::Off;
+        bool highContrast = false;
+        bool largeText = false;
+        bool voice = false;
     } game;
+    // Where the Options screen keeps the player's choices; empty: options.txt beside the
+    // settings file (set by the caller that knows where that is).
+    std::string optionsPath;
     struct Window {
         int width = 450;
         int height = 800;

@@ -22,6 +22,10 @@ public:
         lines = harness_.events().take();
         return true;
     }
+    bool takeSaid(std::vector<std::string>& lines) override {
+        lines = harness_.announcer().take();
+        return true;
+    }
     bool adReady(const std::string& placement) override {
         harness_.ads().notifyReady(placement);
         return true;

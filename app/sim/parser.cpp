@@ -91,6 +91,8 @@ Query parseQuery(Args& a, bool expectForm) {
         if (a.empty() || (expectForm && !a.peek().quoted && a.peek().text == "="))
             throw ParseFail{fmt::format("{} {} needs {}", a.command(), name.text, what)};
         q.arg = a.next(what).text;
+        if (*kind == QueryKind::Option && optionValues(q.arg).empty())
+            throw ParseFail{fmt::format("{} option: unknown option {}", a.command(), quoted(q.arg))};
     }
     return q;
 }
@@ -166,6 +168,20 @@ Action parseCommand(const std::vector<Token>& tokens) {
     if (name == "wiring")
         return done(cmd::SetWiring{a.word("tap or button", {"tap", "button"}) == "tap" ? Wiring::Tap
                                                                                        : Wiring::Button});
+    if (name == "option") {
+        const Token& option = a.next("an option name and a value");
+        if (option.quoted || optionValues(option.text).empty()) {
+            std::string names;
+            for (auto n : kOptionNames) names += (names.empty() ? "" : ", ") + std::string(n);
+            throw ParseFail{fmt::format("option: unknown option {} (the options are {})", unparse(option), names)};
+        }
+        const Token& value = a.next(fmt::format("a value ({})", optionValues(option.text)));
+        PlayerOptions probe;
+        if (value.quoted || !setOption(probe, option.text, value.text))
+            throw ParseFail{fmt::format("option {}: expected {}, found {}", option.text,
+                                        optionValues(option.text), unparse(value))};
+        return done(cmd::SetOption{option.text, value.text});
+    }
     if (name == "load") return done(cmd::Load{a.next("a scene name").text});
     if (name == "frame") {
         double dt = 1.0 / 60.0;

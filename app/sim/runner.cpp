@@ -126,6 +126,12 @@ Value Runner::query(const Query& q) {
             const Vec2 c = e.referenceBox(object(q.arg)).centre;
             return {double(c.x), double(c.y)};
         }
+        case QueryKind::Said: {
+            std::vector<std::string> said;
+            if (!game_.takeSaid(said)) throw ScriptFault("said: this game records no announcements (numblaze-sim does)");
+            return lines(std::move(said));
+        }
+        case QueryKind::Option: return {optionValue(e.playerOptions().get(), q.arg)};
         case QueryKind::Events: {
             std::vector<std::string> events;
             if (!game_.takeEvents(events))
@@ -149,6 +155,11 @@ void Runner::execute(const Action& action) {
             },
             [&](const cmd::Platform& c) { e.platform().android = c.android; },
             [&](const cmd::SetWiring& c) { e.sceneOptions().wiring = c.wiring; },
+            [&](const cmd::SetOption& c) {
+                PlayerOptions o = e.playerOptions().get();
+                setOption(o, c.name, c.value);
+                e.playerOptions().set(o);
+            },
             [&](const cmd::Load& c) {
                 if (!e.sceneExists(c.scene)) throw ScriptFault(fmt::format("no scene named {}", quoted(c.scene)));
                 game_.load(c.scene);

@@ -37,6 +37,8 @@ constexpr QueryInfo kQueries[] = {
     {QueryKind::Events, "events", nullptr},
     {QueryKind::Dice, "dice", nullptr},
     {QueryKind::Screen, "screen", "an object name"},
+    {QueryKind::Option, "option", "an option name"},
+    {QueryKind::Said, "said", nullptr},
 };
 
 const QueryInfo& info(QueryKind k) {
@@ -52,7 +54,8 @@ Shape shapeOf(QueryKind k) {
         case QueryKind::Scene:
         case QueryKind::Text:
         case QueryKind::Sprite:
-        case QueryKind::Tag: return Shape::Text;
+        case QueryKind::Tag:
+        case QueryKind::Option: return Shape::Text;
         case QueryKind::Store: return Shape::StoreInt;
         case QueryKind::Active:
         case QueryKind::Interactable:
@@ -67,7 +70,8 @@ Shape shapeOf(QueryKind k) {
         case QueryKind::Camera: return Shape::Xyz;
         case QueryKind::Log:
         case QueryKind::Events:
-        case QueryKind::Dice: return Shape::Lines;
+        case QueryKind::Dice:
+        case QueryKind::Said: return Shape::Lines;
     }
     return Shape::Text;
 }

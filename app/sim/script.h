@@ -15,7 +15,7 @@ namespace nb::scenario {
 
 enum class QueryKind {
     Scene, Store, Text, Active, Pos, Sprite, Fill, Alpha, Interactable, TapEnabled, Tag,
-    Copies, TimeScale, Camera, Quit, Log, Events, Dice, Screen,
+    Copies, TimeScale, Camera, Quit, Log, Events, Dice, Screen, Option, Said,
 };
 std::optional<QueryKind> queryKind(std::string_view name);
 std::string_view queryName(QueryKind k);
@@ -43,6 +43,7 @@ struct Seed { std::uint32_t value; };
 struct Draw { std::vector<double> values; };
 struct Platform { bool android; };
 struct SetWiring { Wiring wiring; };
+struct SetOption { std::string name; std::string value; };  // a player option, by its name
 struct Load { std::string scene; };
 struct Frame { double dt; };
 struct Run { double seconds; double dt; };
@@ -64,7 +65,7 @@ struct Expect { Query query; Value expected; };
 }  // namespace cmd
 
 using Action = std::variant<cmd::StoreSet, cmd::StoreDel, cmd::StoreClear, cmd::Seed, cmd::Draw,
-                            cmd::Platform, cmd::SetWiring, cmd::Load, cmd::Frame, cmd::Run,
+                            cmd::Platform, cmd::SetWiring, cmd::SetOption, cmd::Load, cmd::Frame, cmd::Run,
                             cmd::Tap, cmd::Click, cmd::Select, cmd::Back, cmd::Pointer, cmd::Pause,
                             cmd::AdReady, cmd::AdFinish, cmd::AdError, cmd::Print, cmd::Expect>;
 

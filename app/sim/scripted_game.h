@@ -30,6 +30,9 @@ public:
     // What the game asked of the outside since the last call, as event lines; false where
     // nothing records it.
     virtual bool takeEvents(std::vector<std::string>& lines) = 0;
+    // What the game announced since the last call (the `said` query); false where nothing
+    // records it.
+    virtual bool takeSaid(std::vector<std::string>&) { return false; }
     // The ad service's notifications, delivered as the script says; false where the game's
     // ad service runs by itself and takes none.
     virtual bool adReady(const std::string& placement) = 0;

@@ -1,5 +1,6 @@
 #include "game/timer/question_timer.h"
 
+#include <cmath>
 #include <string>
 
 #include "platform/required.h"
@@ -24,9 +25,16 @@ void QuestionTimer::start() {
     if (auto* o = ctx().world.find("Wrong")) WrongButton_ = o->get<Button>();
 }
 
+float QuestionTimer::allowedSeconds() const { return maxTime * ctx().allowance.clockScale(); }
+
 void QuestionTimer::update() {
+    // More time makes every second of the clock last longer, so the bar takes maxTime times
+    // the allowance to empty; with no time limit it stands and no time-out comes. Read every
+    // frame: a change takes effect at once, from the share of time that is left.
+    const float allowance = ctx().allowance.clockScale();
+    if (std::isinf(allowance)) return;
     if (timeLeft_ > 0) {
-        timeLeft_ -= ctx().time.deltaTime();
+        timeLeft_ -= ctx().time.deltaTime() / allowance;
         // On the last counting frame the quotient is 0 or less; the image keeps it at empty.
         timeBar->setFillAmount(timeLeft_ / maxTime);
         return;

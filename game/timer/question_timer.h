@@ -27,7 +27,11 @@ public:
     void ReloadScene();
     void FailPanelShow();
 
+    // In the clock's own seconds; the player's more time makes each last longer.
     float timeLeft() const { return timeLeft_; }
+    // How many seconds of game time a full question gets: maxTime times the player's
+    // allowance (infinity with no time limit).
+    float allowedSeconds() const;
     bool isOverBar() const { return isOverBar_; }
 
 private:

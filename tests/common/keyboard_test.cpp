@@ -41,7 +41,8 @@ struct Menu : ::testing::Test {
 TEST_F(Menu, FocusWalksTheButtonsInReadingOrder) {
     const std::vector<std::string> expected{"onPlay",        "onPlay2X",         "onPlay3X",
                                             "onPlayInverse", "onPlayNextNumber", "onPlayAvarage",
-                                            "OpenScene",     "OpenScene2",       "OnAndroidTextSharingClick"};
+                                            "OpenScene",     "OpenScene2",       "OnAndroidTextSharingClick",
+                                            "onOptions"};
     EXPECT_EQ(names(focusables(h.engine())), expected);
     EXPECT_FALSE(nav.visible());
     nav.move(h.engine(), Move::Next);  // the first key only shows where the focus is
@@ -54,7 +55,7 @@ TEST_F(Menu, FocusWalksTheButtonsInReadingOrder) {
     nav.move(h.engine(), Move::Next);
     EXPECT_EQ(*nav.focused(), "onPlay") << "Tab wraps around";
     nav.move(h.engine(), Move::Previous);
-    EXPECT_EQ(*nav.focused(), "OnAndroidTextSharingClick");
+    EXPECT_EQ(*nav.focused(), "onOptions");
 }
 
 TEST_F(Menu, ArrowsGoToTheNearestButtonThatWay) {

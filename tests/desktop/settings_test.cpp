@@ -9,7 +9,10 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "app/desktop/command_line.h"
+#include "app/desktop/options_file.h"
 #include "app/desktop/settings.h"
 
 namespace nb::desktop {
@@ -50,7 +53,9 @@ TEST(Settings, TheExampleFileHoldsTheDefaults) {
     EXPECT_EQ(r.settings.window.width, d.window.width);
     EXPECT_EQ(r.settings.window.height, d.window.height);
     // And every key the parser knows is in it, so none goes undocumented.
-    for (const char* key : {"game_id", "test_mode", "link", "path", "mute", "reduced_motion", "width", "height"})
+    EXPECT_EQ(r.settings.playerOptions(), d.playerOptions());
+    for (const char* key : {"game_id", "test_mode", "link", "path", "mute", "reduced_motion", "more_time",
+                            "high_contrast", "large_text", "voice", "width", "height"})
         EXPECT_NE(readFile(path).find(std::string("\n") + key + " = "), std::string::npos) << key;
 }
 
@@ -340,6 +345,74 @@ TEST(CommandLine, MistakesAreNamed) {
         const CommandLineResult r = parseCommandLine(args);
         EXPECT_FALSE(r.ok()) << args.front();
         EXPECT_NE(r.error.find(says), std::string::npos) << r.error;
+    }
+}
+
+// The Options screen's file: only what differs from the settings file, written whole.
+TEST(OptionsFile, KeepsTheScreensChoicesBesideTheSettings) {
+    const auto dir = std::filesystem::temp_directory_path() / ("nb-options-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const std::string path = optionsPathFor((dir / "settings.toml").string());
+    EXPECT_EQ(path, (dir / "options.txt").string());
+    PlayerOptions defaults;
+    defaults.reducedMotion = true;
+    EXPECT_EQ(readOptionsFile(path, defaults).options, defaults) << "no file: the defaults";
+    EXPECT_EQ(readOptionsFile(path, defaults).problem, "");
+
+    PlayerOptions chosen = defaults;
+    chosen.largeText = true;
+    chosen.moreTime = MoreTime::Double;
+    ASSERT_EQ(writeOptionsFile(path, chosen, defaults), "");
+    EXPECT_NE(readFile(path).find("more_time 2\nlarge_text on\n"), std::string::npos) << readFile(path);
+    EXPECT_EQ(readOptionsFile(path, defaults).options, chosen);
+    EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+
+    ASSERT_EQ(writeOptionsFile(path, defaults, defaults), "");
+    EXPECT_FALSE(std::filesystem::exists(path)) << "nothing chosen: no file";
+
+    std::ofstream(path) << "large_text maybe\n";
+    const OptionsRead bad = readOptionsFile(path, defaults);
+    EXPECT_EQ(bad.options, defaults);
+    EXPECT_NE(bad.problem.find("options.txt: skipped line 1: large_text takes on or off"), std::string::npos)
+        << bad.problem;
+    std::filesystem::remove_all(dir);
+}
+
+// The player's options in [game]: the defaults the Options screen starts from.
+TEST(Settings, GameKeysAreThePlayersOptions) {
+    const SettingsResult r = parseSettings(R"([game]
+mute = true
+reduced_motion = true
+more_time = 1.5
+high_contrast = true
+large_text = true
+voice = true
+)", "s.toml");
+    ASSERT_TRUE(r.ok()) << r.error->text();
+    PlayerOptions want;
+    want.sound = false;
+    want.reducedMotion = true;
+    want.moreTime = MoreTime::OneAndHalf;
+    want.highContrast = true;
+    want.largeText = true;
+    want.voice = true;
+    EXPECT_EQ(r.settings.playerOptions(), want);
+
+    const struct {
+        const char* value;
+        MoreTime want;
+    } times[] = {{"1", MoreTime::Off}, {"1.0", MoreTime::Off}, {"2", MoreTime::Double}, {"\"none\"", MoreTime::NoLimit}};
+    for (auto& t : times) {
+        const SettingsResult one = parseSettings(std::string("[game]\nmore_time = ") + t.value + "\n", "s.toml");
+        ASSERT_TRUE(one.ok()) << t.value << ": " << one.error->text();
+        EXPECT_EQ(one.settings.game.moreTime, t.want) << t.value;
+    }
+    for (const char* bad : {"3", "0.5", "\"2\"", "\"lots\"", "true"}) {
+        const SettingsResult no = parseSettings(std::string("[game]\nmore_time = ") + bad + "\n", "s.toml");
+        ASSERT_FALSE(no.ok()) << bad;
+        EXPECT_EQ(no.error->key, "game.more_time");
+        EXPECT_EQ(no.error->line, 2);
+        EXPECT_NE(no.error->message.find("1, 1.5, 2 or \"none\""), std::string::npos) << no.error->message;
     }
 }
 

@@ -1,4 +1,6 @@
 // The player's options and the session notes: what the engine keeps across scene loads.
+#include <cmath>
+
 #include "tests/engine/probe.h"
 
 namespace nb::test {
@@ -52,6 +54,38 @@ TEST_F(SessionState, OptionsOutliveSceneLoadsAndTellTheHostOfChanges) {
     EXPECT_TRUE(ctx().playerOptions.get().reducedMotion) << "a new scene sees the same options";
     ctx().playerOptions.set(PlayerOptions{});
     EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+}
+
+// The sound option and the audio's mute are one switch, whichever side turns it.
+TEST_F(SessionState, TheSoundOptionIsTheAudioSwitch) {
+    harness().events().take();
+    PlayerOptions quiet;
+    quiet.sound = false;
+    ctx().playerOptions.set(quiet);
+    EXPECT_TRUE(ctx().audio.muted());
+    EXPECT_EQ(harness().events().take(), Lines{"mute on"}) << "the host's audio was muted";
+    ctx().audio.setMuted(false);  // the pause card's switch
+    EXPECT_TRUE(ctx().playerOptions.get().sound);
+    EXPECT_EQ(harness().events().take(), Lines{"mute off"});
+    ctx().audio.setMuted(false);  // no change, nothing asked of the host
+    EXPECT_EQ(harness().events().take(), Lines{});
+}
+
+TEST_F(SessionState, MoreTimeIsTheClockScaleTheTimersRead) {
+    const struct {
+        MoreTime m;
+        float scale;
+    } cases[] = {{MoreTime::Off, 1.0f}, {MoreTime::OneAndHalf, 1.5f}, {MoreTime::Double, 2.0f}};
+    for (auto& c : cases) {
+        PlayerOptions o;
+        o.moreTime = c.m;
+        ctx().playerOptions.set(o);
+        EXPECT_EQ(ctx().allowance.clockScale(), c.scale);
+    }
+    PlayerOptions none;
+    none.moreTime = MoreTime::NoLimit;
+    ctx().playerOptions.set(none);
+    EXPECT_TRUE(std::isinf(ctx().allowance.clockScale()));
 }
 
 TEST_F(SessionState, NotesOutliveSceneLoadsUntilForgottenAndAreNotProgress) {
