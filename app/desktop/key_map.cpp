@@ -1,5 +1,7 @@
 #include "app/desktop/key_map.h"
 
+#include "backends/common/keyboard.h"
+
 namespace nb::desktop {
 
 using sdl::AnswerSide;
@@ -17,12 +19,19 @@ void pressKey(Session& session, const SDL_KeyboardEvent& k) {
         // The backend's own sheet and notice close first, as a phone's back key closes dialogs.
         if (o.sheet.isOpen()) o.sheet.close();
         else if (o.banner.visible()) o.banner.dismiss();
-        else if (!session.options().android) return;  // on the desktop Escape is nothing
-        else if (!ads.handleBack()) e.pressBack();
+        else if (session.options().android) {  // the phone's back key
+            if (!ads.handleBack()) e.pressBack();
+        } else if (!ads.blocksInput()) {
+            backend::escape(e);  // the pause card (or away from an asking card)
+        }
         return;
     }
     if (key == SDLK_m && !repeat) {
         session.toggleMute();
+        return;
+    }
+    if (key == SDLK_p && !repeat) {
+        if (!o.sheet.isOpen() && !ads.blocksInput()) backend::togglePause(e);
         return;
     }
     if (o.sheet.isOpen()) {

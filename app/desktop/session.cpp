@@ -163,6 +163,7 @@ void Session::toggleMute() {
 }
 
 void Session::afterFrame(Engine& engine) {
+    overlays_.mute.setMuted(audio_.muted());  // the pause card's sound switch too
     overlays_.mute.place(sdl::inputRects(engine));
     overlays_.focus.refresh(engine);
     if (!overlays_.sheet.isOpen()) overlays_.sheetFocusShown = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace nb::backend {
 
@@ -92,6 +93,42 @@ bool answer(Engine& engine, Side side) {
     if (engine.hitTest(at) != (pickRight ? r : w).object) return false;
     engine.pointerTap(at);
     return true;
+}
+
+namespace {
+
+bool shown(Engine& engine, const char* name) {
+    GameObject* o = engine.find(name);
+    return o && o->activeInHierarchy();
+}
+
+// Clicks the button as a player could: only when it takes input and nothing covers it.
+bool clickReachable(Engine& engine, const char* name) {
+    GameObject* o = engine.find(name);
+    if (!o || !o->activeInHierarchy()) return false;
+    if (engine.hitTest(referenceRect(engine, *o).center()) != o) return false;
+    engine.click(name);
+    return true;
+}
+
+}  // namespace
+
+bool togglePause(Engine& engine) {
+    if (shown(engine, "pausePanel")) return clickReachable(engine, "resumeButton");
+    return clickReachable(engine, "pauseButton");
+}
+
+bool escape(Engine& engine) {
+    if (shown(engine, "pausePanel")) return clickReachable(engine, "resumeButton");
+    for (auto [card, cancel] : {std::pair{"resetConfirm", "resetCancel"}, {"restartConfirm", "restartCancel"}})
+        if (shown(engine, card)) return clickReachable(engine, cancel);
+    return clickReachable(engine, "pauseButton");
+}
+
+bool leaveToMenu(Engine& engine) {
+    GameObject* menu = engine.find("PauseMenu");
+    auto* pause = menu ? menu->get<Behaviour>() : nullptr;
+    return pause && pause->call("Home");
 }
 
 bool FocusNavigator::sameScene(const Engine& engine) const {

@@ -33,6 +33,16 @@ enum class Side { Left, Right };
 bool answer(Engine& engine, Side side);
 bool hasAnswers(Engine& engine);
 
+// The pause card of a question or of the level scene. `togglePause` opens it where the
+// scene's pause button could be pressed now (not under a tutorial card or a fail panel), and
+// resumes when it is open; `escape` does the same and also cancels an open asking card (the
+// level scene's restart and reset). False when there was nothing to do.
+bool togglePause(Engine& engine);
+bool escape(Engine& engine);
+// The browser's Back: leaves a question or the level scene through its pause card's Home
+// (the scene's own way home). False when the scene has none.
+bool leaveToMenu(Engine& engine);
+
 enum class Move { Next, Previous, Up, Down, Left, Right };
 
 struct FocusOptions {

@@ -25,7 +25,8 @@ bool KeyboardPlay::key(Engine& engine, Key k) {
         case Key::BackTab: return moved(engine, Move::Previous);
         case Key::Enter:
         case Key::Space: return focus_.press(engine) || focus_.focused().has_value();
-        case Key::Escape: return false;
+        case Key::Escape: return backend::escape(engine);
+        case Key::Pause: return backend::togglePause(engine);
     }
     return false;
 }

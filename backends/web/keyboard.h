@@ -1,7 +1,8 @@
 #pragma once
 // Keyboard play, as on the desktop: Left/Right or 1/2 answer with the number in the left or
 // right slot; Tab, Shift+Tab and the arrows move a focus ring among the buttons a player could
-// press right now; Enter or Space presses the focused one. The page maps its key codes here.
+// press right now; Enter or Space presses the focused one; Escape and P open and close the
+// pause card (Escape also cancels an asking card). The page maps its key codes here.
 #include <optional>
 #include <string>
 
@@ -11,7 +12,7 @@
 namespace nb::web {
 
 // The page sends these as their numbers: keep the order.
-enum class Key { Left, Right, Up, Down, Tab, BackTab, Enter, Space, One, Two, Escape };
+enum class Key { Left, Right, Up, Down, Tab, BackTab, Enter, Space, One, Two, Escape, Pause };
 
 using backend::Focusable;
 using backend::focusables;

@@ -383,7 +383,7 @@ var nbPage = (function () {
   // ---- page events
   var keyCodes = {
     ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3, Enter: 6, NumpadEnter: 6, ' ': 7,
-    '1': 8, '2': 9, Escape: 10
+    '1': 8, '2': 9, Escape: 10, p: 11, P: 11
   };
   function canvasPoint(e) {
     var r = canvas.getBoundingClientRect();
@@ -417,6 +417,23 @@ var nbPage = (function () {
     if (loopOn) return;
     loopOn = true;
     requestAnimationFrame(loop);
+  }
+  // One history entry of the game's own while a scene other than the menu is up.
+  var awayFromMenu = false, skipPop = false;
+  function sceneShown(scene, menu) {
+    var entry = history.state && history.state.numblaze;
+    if (!menu) {
+      if (!entry) history.pushState({ numblaze: scene }, '');
+      else history.replaceState({ numblaze: scene }, '');
+      awayFromMenu = true;
+    } else {
+      awayFromMenu = false;
+      if (entry) {
+        // Home by the game's own buttons: the entry goes, so Back from the menu leaves.
+        skipPop = true;
+        history.back();
+      }
+    }
   }
   function start() {
     canvas = document.getElementById('game');
@@ -475,6 +492,17 @@ var nbPage = (function () {
       if (motion.addEventListener) motion.addEventListener('change', tell);
       else if (motion.addListener) motion.addListener(tell);
     }
+    // Back from a question or a level comes to the game, which goes home as its pause card
+    // does; from the menu it leaves the page as usual.
+    window.addEventListener('popstate', function () {
+      if (skipPop) {
+        // The game's own step back; a scene that came up meanwhile takes an entry again.
+        skipPop = false;
+        if (awayFromMenu && !(history.state && history.state.numblaze)) history.pushState({ numblaze: 'game' }, '');
+        return;
+      }
+      if (awayFromMenu) { awayFromMenu = false; Module._nb_web_back(performance.now()); }
+    });
     document.addEventListener('visibilitychange', checkAway);
     window.addEventListener('resize', function () { measure(); checkAway(); });
     if (typeof ResizeObserver === 'function') new ResizeObserver(measure).observe(canvas);
@@ -547,6 +575,7 @@ var nbPage = (function () {
     text: text, shape: shape, startFonts: startFonts, storageUsable: storageUsable, storageRead: storageRead,
     storageWrite: storageWrite, storageRemove: storageRemove, notice: notice, sound: sound,
     canShare: canShare, share: share, copy: copy, configValue: configValue, pageAddress: pageAddress,
+    sceneShown: sceneShown,
     ready: function () { window.numblaze.ready = true; }
   };
 })();

@@ -57,6 +57,7 @@ EM_JS(void, js_storage_remove, (const char* key), { nbPage.storageRemove(UTF8ToS
 EM_JS(void, js_notice, (int kind, const char* message), { nbPage.notice(kind, UTF8ToString(message)); });
 EM_JS(char*, js_config, (const char* key), { return nbPage.configValue(UTF8ToString(key)); });
 EM_JS(char*, js_page_address, (), { return nbPage.pageAddress(); });
+EM_JS(void, js_scene_shown, (const char* scene, int menu), { nbPage.sceneShown(UTF8ToString(scene), menu !== 0); });
 EM_JS(void, js_start, (), { nbPage.start(); });
 EM_JS(void, js_ready, (), { nbPage.ready(); });
 EM_JS(double, js_now, (), { return Date.now(); });
@@ -129,6 +130,9 @@ public:
     void copyText(const std::string& text) override { js_copy(text.c_str()); }
     void playSound(std::string_view clip) override { js_sound(std::string(clip).c_str()); }
     void log(std::string_view line) override { js_log(std::string(line).c_str()); }
+    void sceneShown(std::string_view scene, bool menu) override {
+        js_scene_shown(std::string(scene).c_str(), menu ? 1 : 0);
+    }
 
 private:
     CanvasPainter painter_;
@@ -224,8 +228,12 @@ EMSCRIPTEN_KEEPALIVE void nb_web_pointer_leave(int pointer) {
 }
 
 EMSCRIPTEN_KEEPALIVE int nb_web_key(int code, double now) {
-    if (!page || !page->game || code < 0 || code > int(nb::web::Key::Escape)) return 0;
+    if (!page || !page->game || code < 0 || code > int(nb::web::Key::Pause)) return 0;
     return page->game->key(nb::web::Key(code), now) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void nb_web_back(double now) {
+    if (page && page->game) page->game->back(now);
 }
 
 EMSCRIPTEN_KEEPALIVE void nb_web_visibility(int hidden, double now) {

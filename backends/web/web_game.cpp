@@ -1,5 +1,7 @@
 #include "backends/web/web_game.h"
 
+#include "game/state/modes.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -98,6 +100,10 @@ void WebGame::step(double nowMs) {
     ads_.tick(dt);
     engine_->frame(dt);
     ++frames_;
+    if (engine_->sceneName() != shownScene_) {
+        shownScene_ = engine_->sceneName();
+        host_.sceneShown(shownScene_, shownScene_ == scene::MainMenu);
+    }
     keyboard_.refresh(*engine_);
 
     list_ = engine_->drawList();
@@ -177,6 +183,15 @@ void WebGame::visibility(bool hidden, double nowMs) {
         last_ = nowMs;
         step(nowMs);
     }
+}
+
+void WebGame::back(double nowMs) {
+    if (paused_) return;
+    if (!backend::leaveToMenu(*engine_)) {
+        host_.sceneShown(engine_->sceneName(), false);  // stay: the page takes its entry again
+        return;
+    }
+    step(nowMs);
 }
 
 void WebGame::onShare(const ShareRequest& r) {

@@ -33,6 +33,9 @@ public:
     virtual void copyText(const std::string& text) = 0;
     virtual void playSound(std::string_view clip) = 0;
     virtual void log(std::string_view line) = 0;
+    // Another scene is on screen: away from the menu the page keeps a history entry of its
+    // own, so the browser's Back comes back to the game (WebGame::back) instead of leaving.
+    virtual void sceneShown(std::string_view scene, bool menu) = 0;
 };
 
 struct WebGameOptions {
@@ -65,6 +68,9 @@ public:
     void pointerLeave(int pointer);   // off the canvas, or a finger lifted
     bool key(Key k, double nowMs);                          // true: the page should not use it
     void visibility(bool hidden, double nowMs);
+    // The browser's Back, away from the menu: the scene's own way home (its pause card's
+    // Home). Where a scene has none the page keeps its entry, so Back never leaves mid-run.
+    void back(double nowMs);
     void shareFailed(double nowMs);              // Web Share refused: show our own sheet
     void copyFinished(bool ok, double nowMs);
     void repaint();  // the same picture again (fonts arrived)
@@ -103,6 +109,7 @@ private:
     bool paused_ = false;
     std::optional<ShareRequest> lastShare_;
     bool fromKey_ = false;  // the input being handled came from the keyboard
+    std::string shownScene_;      // the scene last told to the page
     std::optional<int> held_;     // the pointer that is down
     bool heldByOverlay_ = false;  // the share sheet or the ads took its press
     bool viewChanged_ = true;

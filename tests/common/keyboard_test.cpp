@@ -179,5 +179,98 @@ TEST(Answers, AMenuHasNone) {
     EXPECT_FALSE(answer(h.engine(), Side::Left));
 }
 
+// The pause keys on the real scenes: what P and Escape do, and where they do nothing.
+TEST(PauseKeys, POpensAndClosesThePauseCardWhereItsButtonCouldBePressed) {
+    Harness h(scenes());
+    h.load("Add");  // the tutorial card is up: the pause button lies under it
+    h.frame();
+    EXPECT_FALSE(togglePause(h.engine()));
+    EXPECT_FALSE(escape(h.engine()));
+    h.frame();
+    EXPECT_FALSE(h.find("pausePanel")->activeInHierarchy());
+
+    h.store().setInt("tutorial", 1);
+    h.frame();
+    h.run(1.4);  // past the fade
+    ASSERT_TRUE(togglePause(h.engine()));
+    h.frame();
+    EXPECT_TRUE(h.find("pausePanel")->activeInHierarchy());
+    EXPECT_TRUE(h.engine().held());
+    EXPECT_FALSE(answer(h.engine(), Side::Left)) << "the card covers the answers";
+    ASSERT_TRUE(togglePause(h.engine()));
+    h.frame();
+    EXPECT_FALSE(h.find("pausePanel")->activeInHierarchy());
+    EXPECT_FALSE(h.engine().held());
+    ASSERT_TRUE(escape(h.engine()));
+    h.frame();
+    EXPECT_TRUE(h.find("pausePanel")->activeInHierarchy());
+    ASSERT_TRUE(escape(h.engine()));
+    h.frame();
+    EXPECT_FALSE(h.find("pausePanel")->activeInHierarchy());
+
+    // With the fail panel up there is nothing to pause.
+    h.store().setInt("Counter", 2);
+    h.engine().tap("Wrong");
+    h.run(0.4);
+    ASSERT_TRUE(h.find("Failedpanel")->activeInHierarchy());
+    EXPECT_FALSE(togglePause(h.engine()));
+    EXPECT_FALSE(escape(h.engine()));
+}
+
+TEST(PauseKeys, EscapeCancelsTheLevelScenesAskingCards) {
+    Harness h(scenes());
+    h.store().setInt("Levels", 4);
+    h.store().setInt("highscore", 9);
+    h.load("GamePlay");
+    h.frame();
+    h.frame();
+    for (const char* ask : {"resetAsk", "restartAsk"}) {
+        SCOPED_TRACE(ask);
+        h.engine().click(ask);
+        h.frame();
+        ASSERT_TRUE(h.engine().held());
+        ASSERT_TRUE(escape(h.engine()));
+        h.frame();
+        EXPECT_FALSE(h.find("resetConfirm")->activeInHierarchy());
+        EXPECT_FALSE(h.find("restartConfirm")->activeInHierarchy());
+        EXPECT_FALSE(h.engine().held());
+        EXPECT_EQ(h.store().getInt("Levels"), 4);
+        EXPECT_EQ(h.store().getInt("highscore"), 9);
+    }
+    EXPECT_TRUE(escape(h.engine())) << "and then Escape pauses";
+    h.frame();
+    EXPECT_TRUE(h.find("pausePanel")->activeInHierarchy());
+}
+
+TEST(PauseKeys, BackLeavesThroughThePauseCardsHome) {
+    Harness h(scenes());
+    h.store().setInt("tutorial", 1);
+    h.store().setInt("Counter", 1);
+    h.store().setInt("Score", 6);
+    h.load("Add");
+    h.frame();
+    ASSERT_TRUE(leaveToMenu(h.engine()));
+    h.frame();
+    EXPECT_EQ(h.engine().sceneName(), "MainMenu");
+    EXPECT_EQ(h.store().getInt("Score"), 6) << "a run with lives left is kept";
+    EXPECT_EQ(h.store().getInt("Counter"), 1);
+    EXPECT_FALSE(leaveToMenu(h.engine())) << "the menu has no way home of its own";
+}
+
+TEST(ContinueFocus, TheContinueButtonTakesTheFocusOnlyOnceItsVideoIsReady) {
+    Harness h(scenes());
+    h.store().setInt("tutorial", 1);
+    h.store().setInt("Counter", 2);
+    h.load("Add");
+    h.frame();
+    h.engine().tap("Wrong");
+    h.run(0.4);
+    ASSERT_TRUE(h.find("Failedpanel")->activeInHierarchy());
+    EXPECT_EQ(names(focusables(h.engine())), (std::vector<std::string>{"onretry", "onHome"}));
+    h.ads().notifyReady("Continue");
+    h.frame();
+    EXPECT_EQ(names(focusables(h.engine())), (std::vector<std::string>{"RewardedAdsButton", "onretry", "onHome"}));
+}
+
 }  // namespace
 }  // namespace nb::backend

@@ -85,6 +85,13 @@ protected:
         e.tfinger.y = w.y / float(window_.viewport().windowH);
         push(e);
     }
+    void key(SDL_Keycode k) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = window_.id();
+        e.key.keysym.sym = k;
+        push(e);
+    }
     void windowEvent(Uint8 what) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
@@ -191,6 +198,41 @@ TEST_F(WindowInput, ALiftedFingerLeavesNoHover) {
     frame();
     EXPECT_EQ(engine().hoveredObject(), nullptr);
     EXPECT_EQ(engine().sceneName(), "MainMenu");
+}
+
+TEST_F(WindowInput, EscapeAndPOpenAndCloseThePauseCard) {
+    store_->setInt("tutorial", 1);
+    open("Add");
+    for (int i = 0; i < 90; ++i) frame();
+    auto paused = [&] { return engine().find("pausePanel")->activeInHierarchy(); };
+    struct Step {
+        SDL_Keycode key;
+        bool pausedAfter;
+    } steps[] = {{SDLK_p, true}, {SDLK_p, false}, {SDLK_ESCAPE, true}, {SDLK_ESCAPE, false}, {SDLK_p, true},
+                 {SDLK_ESCAPE, false}};
+    for (const Step& s : steps) {
+        key(s.key);
+        frame();
+        EXPECT_EQ(paused(), s.pausedAfter) << SDL_GetKeyName(s.key);
+    }
+}
+
+TEST_F(WindowInput, WithTheAndroidFlagEscapeIsTheBackKeyAndPStillPauses) {
+    options_.android = true;
+    session_->dropEngine();
+    session_->makeEngine(window_.viewport().outputW, window_.viewport().outputH).platform().android = true;
+    store_->setInt("tutorial", 1);
+    open("Add");
+    for (int i = 0; i < 90; ++i) frame();
+    key(SDLK_p);
+    frame();
+    EXPECT_TRUE(engine().find("pausePanel")->activeInHierarchy());
+    key(SDLK_p);
+    frame();
+    key(SDLK_ESCAPE);
+    frame();
+    frame();
+    EXPECT_EQ(engine().sceneName(), "MainMenu") << "the question's back key goes to the menu";
 }
 
 // The game's clock after the window lost the focus: the question is dropped without a lost

@@ -91,6 +91,9 @@ public:
     }
     void playSound(std::string_view clip) override { sounds.emplace_back(clip); }
     void log(std::string_view line) override { lines.emplace_back(line); }
+    void sceneShown(std::string_view scene, bool menu) override {
+        scenesShown.push_back(std::string(scene) + (menu ? " (menu)" : ""));
+    }
 
     bool webShare = false;
     bool inEvent = false;  // set by a test around a page event
@@ -99,7 +102,7 @@ public:
     int presents = 0;
     DrawList last;
     std::vector<ShareRequest> shares;
-    std::vector<std::string> copies, sounds, lines;
+    std::vector<std::string> copies, sounds, lines, scenesShown;
 };
 
 // The same test values as the harness's games.

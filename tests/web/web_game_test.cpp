@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "scenes/registry.h"
 #include "tests/web/web_fixture.h"
 
 namespace nb::web {
@@ -118,6 +119,43 @@ TEST(WebGameInput, TheMouseHoversAndAFingerDoesNot) {
     g.frames(1);
     EXPECT_EQ(e.hoveredObject(), nullptr);
     EXPECT_EQ(g.probe().calls, std::vector<std::string>{"a"});
+}
+
+// The game's own scenes in the page: Escape and P pause and resume a question; Back leaves it
+// for the menu through the pause card's Home; the page is told of every scene it shows.
+TEST(WebGameKeys, EscapeAndPPauseAndBackGoesHome) {
+    SceneRegistry scenes;
+    registerGameScenes(scenes);
+    Game g("MainMenu", scenes);
+    g.store.setInt("tutorial", 1);
+    g.store.setInt("Score", 3);
+    g.tapRef(referenceRect(g.game->engine(), *g.game->engine().find("onPlay")).center());
+    g.frames(90);
+    ASSERT_EQ(g.game->engine().sceneName(), "Add");
+    auto paused = [&] { return g.game->engine().find("pausePanel")->activeInHierarchy(); };
+    EXPECT_TRUE(g.key(Key::Pause));
+    EXPECT_TRUE(paused());
+    EXPECT_TRUE(g.key(Key::Escape));
+    EXPECT_FALSE(paused());
+    EXPECT_TRUE(g.key(Key::Escape));
+    EXPECT_TRUE(paused());
+    EXPECT_TRUE(g.key(Key::Pause));
+    EXPECT_FALSE(paused());
+
+    g.game->back(g.now += 16);
+    g.frames(2);
+    EXPECT_EQ(g.game->engine().sceneName(), "MainMenu");
+    EXPECT_EQ(g.store.getInt("Score"), 3) << "the run is kept";
+    EXPECT_EQ(g.page.scenesShown, (std::vector<std::string>{"MainMenu (menu)", "Add", "MainMenu (menu)"}));
+    EXPECT_FALSE(g.key(Key::Pause)) << "the menu has nothing to pause";
+}
+
+TEST(WebGameKeys, BackInASceneWithNoWayHomeKeepsThePagesEntry) {
+    Game g("Quiz", test::testScenes());
+    g.page.scenesShown.clear();
+    g.game->back(g.now += 16);
+    EXPECT_EQ(g.page.scenesShown, std::vector<std::string>{"Quiz"});
+    EXPECT_EQ(g.game->engine().sceneName(), "Quiz");
 }
 
 TEST(WebGameInput, ResizingSizesTheCanvasAndRedrawsAtOnce) {
