@@ -62,7 +62,7 @@ int runWindow(Session& session) {
     if (timing.enabled()) events.onFirstShown = [&timing] { timing.shown(); };
     LayoutDump layout;
     SimulatedAdService& ads = session.ads();
-    FramePacer pacer(window.refreshPeriod(), monotonicSeconds());
+    FramePacer pacer(window.refreshPeriod(), monotonicSeconds(), window.vsync());
     timing.period(window.refreshPeriod());
     Activity activity = Activity::Busy;
     bool firstFrame = true;
@@ -72,16 +72,23 @@ int runWindow(Session& session) {
         bool input = false;
         const bool wasHidden = events.hidden();
         for (;;) {
-            const int timeoutMs = FramePacer::waitMs(deadline, monotonicSeconds());
+            const int timeoutMs = FramePacer::coarseWaitMs(deadline, monotonicSeconds());
             SDL_Event ev;
             const bool got = timeoutMs > 0 ? SDL_WaitEventTimeout(&ev, timeoutMs) != 0 : SDL_PollEvent(&ev) != 0;
             if (got) {
                 input = events.handle(ev) || input;
                 while (!events.quit() && SDL_PollEvent(&ev)) input = events.handle(ev) || input;
             }
-            if (events.quit() || timeoutMs <= 0 || events.hidden() != wasHidden ||
+            if (events.quit() || events.hidden() != wasHidden ||
                 (input && FramePacer::inputStartsFrame(activity) && !events.hidden()))
                 break;
+            if (timeoutMs <= 0) {
+                // The last part of the wait, to the deadline itself; what came meanwhile is
+                // this frame's.
+                if (FramePacer::preciseEnd(activity)) sleepUntil(deadline);
+                while (!events.quit() && SDL_PollEvent(&ev)) input = events.handle(ev) || input;
+                break;
+            }
         }
         if (events.quit()) break;
         const std::int64_t wakeNs = monotonicNs();
@@ -93,7 +100,7 @@ int runWindow(Session& session) {
             continue;
         }
         timing.frameStarts(engine.sceneLoads(), wakeNs);
-        const double dt = pacer.startFrame(now);
+        const double dt = pacer.startFrame(now, activity);
         session.frame(dt);
         session.audio().idle();
         if (engine.quitRequested()) break;
