@@ -61,8 +61,9 @@ bool SdlWindow::open(const WindowOptions& o, std::string& error) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         rendererName_ = info.name ? info.name : "";
-        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         software_ = software_ || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        // SDL's software renderer lists vsync among its flags but its present never waits.
+        vsync_ = !software_ && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
     updateViewport();
     return true;

@@ -35,6 +35,7 @@ public:
     Uint32 id() const { return window_ ? SDL_GetWindowID(window_) : 0; }
     // SDL's software renderer: the picture stays in place between presents.
     bool software() const { return software_; }
+    // The present waits for the display's refresh.
     bool vsync() const { return vsync_; }
     const char* rendererName() const { return rendererName_.c_str(); }
 

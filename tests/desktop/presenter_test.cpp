@@ -99,6 +99,14 @@ TEST_F(SoftwareWindow, LayeredFramesAreTheWholeRepaintsPixelForPixel) {
     }
 }
 
+TEST_F(SoftwareWindow, ItsPresentDoesNotWaitForTheDisplay) {
+    // SDL lists vsync among the software renderer's flags; the loop must pace it by the clock.
+    Window w(450, 800);
+    ASSERT_TRUE(w.presenter);
+    EXPECT_TRUE(w.window.software());
+    EXPECT_FALSE(w.window.vsync());
+}
+
 TEST_F(SoftwareWindow, TheBlendIsTheRenderersOwnBlendedFill) {
     // A row of every byte value, under covers of several colours at every alpha.
     SDL_Window* w = SDL_CreateWindow("blend", 0, 0, 256, 1, 0);
