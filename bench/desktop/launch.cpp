@@ -2,7 +2,8 @@
 //
 // - exec to the first frame presented in its real window: the X server's DAMAGE extension
 //   reports every drawing into each top-level window from its creation on, so a window that a
-//   GL renderer throws away and remakes does not count, only the one still shown at the end;
+//   GL renderer throws away and remakes does not count, only the one still shown at the end
+//   (and a drawing the server itself makes at the map is not taken for the program's frame);
 // - exec to the first map of a window (for reference: a map is not a picture);
 // - the time of every present into that window, hence the frame-interval distribution;
 // - CPU per thread from /proc/PID/task/TID/schedstat (nanoseconds, not clock ticks): the main
@@ -259,7 +260,21 @@ int main(int argc, char** argv) {
     auto runFor = [&](long long untilNs) {
         while (nowNs() < untilNs) pump(std::max(1, int((untilNs - nowNs()) / 1000000)));
     };
-    runFor(firstDamageNs + (long long)(settle * 1e9));
+    // A program that reports its first frame says so right after presenting it.
+    for (const long long until = nowNs() + 2000000000LL; selfFirstNs < 0 && !eof && nowNs() < until;) pump(20);
+    // Now and then the X server paints the window itself as it maps it; that is not a frame.
+    // Where the program says when its first frame was, the first drawing from shortly before
+    // that on is it.
+    auto firstFrameOf = [&](const std::vector<long long>& presents) {
+        for (long long t : presents)
+            if (selfFirstNs < 0 || t >= selfFirstNs - 2000000) return t;
+        return presents.empty() ? -1LL : presents.front();
+    };
+    long long firstFrameNs = firstDamageNs;
+    for (auto& [_, w] : windows)
+        if (w.mapped && !w.presents.empty() && firstFrameOf(w.presents) >= 0)
+            firstFrameNs = std::max(firstFrameNs, firstFrameOf(w.presents));
+    runFor(firstFrameNs + (long long)(settle * 1e9));
     struct Sample {
         long long at;
         ThreadCpu cpu;
@@ -293,8 +308,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: no window of %s was left showing\n", argv[0], program[0]);
         return 1;
     }
+    firstFrameNs = firstFrameOf(real->presents);
     std::printf("map_ms %.1f\n", (mapNs - t0) / 1e6);
-    std::printf("first_frame_ms %.1f\n", (real->presents.front() - t0) / 1e6);
+    std::printf("first_paint_ms %.1f\n", (real->presents.front() - t0) / 1e6);
+    std::printf("first_frame_ms %.1f\n", (firstFrameNs - t0) / 1e6);
     if (selfFirstNs > 0) std::printf("first_frame_self_ms %.1f\n", (selfFirstNs - t0) / 1e6);
     std::printf("peak_rss_kb %ld\n", rss);
     std::printf("period_ms %.3f\n", periodMs);
