@@ -648,6 +648,7 @@ SqliteStore::Outcome SqliteStore::validateAndLoad(sqlite3* db) {
                                     std::to_string(kSchemaVersion)};
     }
     if (version < 1) return {Verdict::Damaged, "schema version " + std::to_string(version)};
+    fileSchema_ = static_cast<std::int32_t>(version);
 
     std::vector<std::string> problems;
     if (int rc = quickCheck(db, problems); rc != SQLITE_OK) return failed(rc);
@@ -713,6 +714,9 @@ SqliteStore::Outcome SqliteStore::configure() {
         sqlite3_free(err);
         return {Verdict::Unavailable, reason};
     }
+    if (fileSchema_ < kSchemaVersion) {
+        if (Outcome up = upgrade(); up.verdict != Verdict::Ok) return up;
+    }
     // Replaces SQLite's automatic checkpoint, which would run inside the commit: the store's
     // own thread does it instead.
     checkpointer_ = std::make_unique<Checkpointer>(file_, options_.vfs);
@@ -753,6 +757,34 @@ SqliteStore::Outcome SqliteStore::configure() {
     fileValues_ = file;
     values_ = std::move(file);
     lastLookNs_ = monotonicNs();
+    return {};
+}
+
+// A file from an older build gets the steps above its version, all in one transaction: another
+// copy of the game may have done it meanwhile (the version is read again under the lock), and
+// an upgrade cut short leaves the file as it was.
+SqliteStore::Outcome SqliteStore::upgrade() {
+    if (int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+        return {Verdict::Unavailable, sqliteReason(db_, rc)};
+    }
+    std::int64_t version = 0;
+    int rc = queryInt(db_, "PRAGMA user_version", version);
+    std::string steps;
+    for (const auto& step : kSchemaSteps) {
+        if (step.version > version) steps += std::string(step.sql) + "; ";
+    }
+    if (rc == SQLITE_OK && !steps.empty()) {
+        steps += "PRAGMA user_version=" + std::to_string(kSchemaVersion);
+        rc = sqlite3_exec(db_, steps.c_str(), nullptr, nullptr, nullptr);
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string reason = "cannot bring the file up to schema version " + std::to_string(kSchemaVersion) + ": " +
+                             sqliteReason(db_, rc);
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return {Verdict::Unavailable, std::move(reason)};
+    }
+    fileSchema_ = kSchemaVersion;
     return {};
 }
 

@@ -139,6 +139,7 @@ private:
     Outcome createFresh();
     Outcome validateAndLoad(sqlite3* db);
     Outcome configure();
+    Outcome upgrade();
     Outcome loadReadOnly();
     bool moveAside(const Outcome& why);
     bool sideFilesAreFiles();
@@ -188,6 +189,7 @@ private:
     bool toldNotSaving_ = false;  // said NotSaving and not SavingAgain since
     bool forGood_ = false;        // memory only for the rest of the run
     bool fileFound_ = false;
+    std::int32_t fileSchema_ = kSchemaVersion;  // the version the file said at open
     bool closing_ = false;        // no notices from the destructor
     std::vector<StoreNotice> notices_;
 };
