@@ -6,13 +6,16 @@
 // Portrait layout, top to bottom: the bar of pause/menu/restart/reset buttons, the level's
 // heading, its question, the dice table, the time bar, the two answer cards, and the band
 // from style::kBannerTop down left free for the banner. The panels lie over everything.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "game/extras/camera_resize.h"
+#include "game/extras/clock_warning.h"
 #include "game/extras/confirmation.h"
+#include "game/extras/level_done.h"
 #include "game/extras/score.h"
 #include "game/extras/socioshare.h"
 #include "game/levels/call_on_start.h"
@@ -23,6 +26,7 @@
 #include "game/state/modes.h"
 #include "game/timer/question_timer.h"
 #include "scenes/mode_looks.h"
+#include "scenes/answer_marks.h"
 #include "scenes/pause_card.h"
 #include "scenes/style.h"
 
@@ -58,6 +62,7 @@ constexpr float kCardWidth = 600;
 constexpr float kCardTextHeight = 280;  // title and two lines
 constexpr float kCardButtonStep = 125;
 constexpr Vec2 kWideButton{480, 100};
+constexpr Vec2 kDoneCard{520, 320};
 }  // namespace layout
 
 // What a level asks about its dice: the question of one of the six modes (its formula and its
@@ -259,6 +264,29 @@ GameObject& confirmCard(SceneBuilder& b, Confirmation& question, const std::stri
     return confirm;
 }
 
+// "Level N done": a card over the next level for a moment; a tap anywhere goes on at once.
+void levelDone(SceneBuilder& b, Button& right) {
+    using namespace layout;
+    auto& done = b.object("LevelDone").add<LevelDone>();
+    done.rightButton = &right;
+    GameObject& shade = style::shade(b, "doneCard");
+    shade.setActive(false);
+    bindClick(shade.add<Button>(), done, "Dismiss");
+    const float top = kCardY - kDoneCard.y / 2;
+    style::panel(b, "doneCardFace", &shade, {360, kCardY}, kDoneCard, style::kCard, 40)
+        .get<Image>()->raycastTarget = false;
+    Image& badge = style::decoration(b, "doneBadge", &shade, {360, top + 90}, {96, 96}, style::kMint, Shape::Circle);
+    Image& mark = style::decoration(b, "doneMark", &badge.gameObject(), {360, top + 90}, {64, 64}, style::kInk,
+                                    Shape::Rect);
+    mark.sprite = "check";
+    done.doneBadge = &badge.gameObject();
+    done.doneTitle = &style::fitted(style::label(b, "doneTitle", &shade, {360, top + 190}, {520, 60}, "",
+                                                 style::kHeading, style::kMint, true));
+    done.doneNext = &style::label(b, "doneNext", &shade, {360, top + 250}, {520, 40}, "", style::kBody,
+                                  style::kPaper);
+    done.doneCard = &shade;
+}
+
 void buildLevelScene(SceneBuilder& b) {
     using namespace layout;
     style::backdrop(b, "Backdrop", style::kBackdrops[1]);
@@ -300,6 +328,7 @@ void buildLevelScene(SceneBuilder& b) {
 
     // What every level shares, hidden until a level's layout shows it: the clock and the
     // two answers.
+    GameObject& ring = answerRing(b, kAnswerSize, std::min(kAnswerSize.x, kAnswerSize.y) * 0.35f);
     GameObject& question = b.object("question");
     question.setActive(false);
     GameObject& slider = style::panel(b, "slider", &question, {360, kBarY}, kBarSize,
@@ -308,7 +337,7 @@ void buildLevelScene(SceneBuilder& b) {
     Image& timeBar = style::decoration(b, "timeBar", &slider, {360, kBarY}, kBarSize, style::kAmber,
                                 Shape::Rounded, kBarSize.y / 2);
     timeBar.filled = true;
-    answer(b, "Right", question, 0);
+    Button& right = answer(b, "Right", question, 0);
     Button& wrong = answer(b, "Wrong", question, 1);
     // The clock rides on its bar: when a wrong answer hides the bar the clock stops with it,
     // so no time-out (and no failure sound) comes later behind the panel.
@@ -316,6 +345,13 @@ void buildLevelScene(SceneBuilder& b) {
     timer.timeBar = &timeBar;
     timer.maxTime = 8;  // levels ask harder questions than a mode's first ones
     gm.timerScript = &timer;
+    // What the player sees of an answer and of the clock's last seconds.
+    answerMarks(b, {&right.gameObject(), &right.gameObject()}, {&wrong.gameObject(), &wrong.gameObject()}, ring,
+                kAnswerSize, &timer.gameObject(), {360, kBarY}, true);
+    auto& warning = b.object("ClockWarning").add<ClockWarning>();
+    warning.bar = &timeBar;
+    warning.clock = &timer.gameObject();
+    warning.warningColor = style::kCoral;
 
     for (int n = 1; n <= GameManagerScript::kLevelCount; ++n)
         gm.Levels.push_back(&levelObject(b, makeLevel(n), question));
@@ -386,6 +422,7 @@ void buildLevelScene(SceneBuilder& b) {
                            "Resetallvalues", "ERASE", "resetCancel")
                    .get<Button>(),
               gm, "Resetallvalues");
+    levelDone(b, right);
     pausePanel(b, pause, scene::GamePlay);
 }
 

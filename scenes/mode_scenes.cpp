@@ -11,12 +11,15 @@
 #include <numeric>
 #include <string>
 
+#include "game/extras/clock_warning.h"
 #include "game/extras/continue_look.h"
+#include "game/extras/new_best.h"
 #include "game/extras/rewarded_ads_button.h"
 #include "game/question/question_controller.h"
 #include "game/state/modes.h"
 #include "game/timer/question_timer.h"
 #include "game/timer/timeout_button_lock.h"
+#include "scenes/answer_marks.h"
 #include "scenes/mode_looks.h"
 #include "scenes/mode_scenes.h"
 #include "platform/required.h"
@@ -56,12 +59,16 @@ constexpr const float (&kSlotX)[2] = style::kAnswerSlotX;
 
 constexpr float kCardY = 610;
 constexpr Vec2 kTutorialCard{620, 640};
-constexpr Vec2 kFailCard{600, 720};
+constexpr Vec2 kFailCard{600, 780};
+constexpr Vec2 kNewBestBadge{260, 48};
 constexpr Vec2 kWideButton{480, 100};
 constexpr float kButtonStep = 130;
 // The continue button while its video is not ready: pulled toward the card behind it.
 constexpr Color kWaitingFill = Color::rgb(0x4a5478);
 constexpr Color kWaitingInk = Color::rgb(0x9aa3c4);
+
+// The covering fade's colour: the backdrops' own dark, so the scene comes up out of it.
+constexpr Color kFadeColour = Color::rgb(0x0b1024);
 
 // Template dice wait off camera; only their copies are seen.
 constexpr float kTemplateX = -30;
@@ -268,11 +275,29 @@ void failPanel(SceneBuilder& b, QuestionController& c, const PlayMode& m) {
     style::panel(b, "FailCard", &panel, {360, kCardY}, card, style::kCard, 40);
     style::label(b, "FailTitle", &panel, {360, top + 70}, {540, 56}, "OUT OF LIVES",
                  style::kHeading, style::kCoral, true);
-    style::label(b, "FailScoreCaption", &panel, {360, top + 140}, {300, 28}, "SCORE",
+    // The run's moment: "New best!" when it beat the best it started from, and the best.
+    // (It watches from outside the panel: it notes a run's start while the panel is hidden.)
+    auto& best = b.object("NewBest").add<NewBest>();
+    best.panel = &panel;
+    best.scoreKey = std::string(m.scoreKey);
+    best.bestKey = std::string(m.bestKey);
+    GameObject& badge = style::panel(b, "newBestBadge", &panel, {360, top + 128}, kNewBestBadge, style::kAmber,
+                                     kNewBestBadge.y / 2);
+    requireComponent<Image>(badge).raycastTarget = false;
+    badge.setActive(false);
+    Image& star = style::decoration(b, "newBestMark", &badge, {360 - kNewBestBadge.x / 2 + 30, top + 128},
+                                    {30, 30}, style::kInk, Shape::Rect);
+    star.sprite = "check";
+    style::fitted(style::label(b, "newBestText", &badge, {375, top + 128}, {kNewBestBadge.x - 70, 40},
+                               "NEW BEST!", style::kBody, style::kInk, true));
+    best.badge = &badge;
+    style::label(b, "FailScoreCaption", &panel, {360, top + 176}, {300, 28}, "SCORE",
                  style::kSmall, style::kMuted, true);
-    c.scoreText1 = &style::number(b, "scoreText1", &panel, {360, top + 204}, {400, 84}, "0",
+    c.scoreText1 = &style::number(b, "scoreText1", &panel, {360, top + 228}, {400, 84}, "0",
                                   style::kTitle + 8, style::kPaper);
-    float y = top + 340;
+    best.bestText = &style::number(b, "failBest", &panel, {360, top + 290}, {400, 40}, "BEST 0", style::kBody,
+                                   style::kAmber);
+    float y = top + 420;
     if (canContinue) {
         // Until its video is ready the button does nothing, so it is built greyed and must
         // not look ready; the look changes when the button does.
@@ -326,13 +351,18 @@ void build(SceneBuilder& b, const PlayMode& m) {
     dice(b, c);
     Image* bar = nullptr;
     timeBar(b, c, bar, look);
+    GameObject& ring = answerRing(b, layout::kAnswerSize, 40);
     const auto [right, wrong] = answers(b, c, row);
+    AnswerMarks& marks = answerMarks(b, {right.card, right.hit}, {wrong.card, wrong.hit}, ring,
+                                     layout::kAnswerSize, nullptr, {360, layout::kBarY}, buttons);
+    marks.scoreKey = std::string(m.scoreKey);
     sounds(b, c);
 
-    // The covering panel: drawn over the question, under the tutorial card, so a player who
-    // still has to read the tutorial sees it while the fade waits for the clock.
-    GameObject& fade = style::panel(b, "Fadepanel", nullptr, {360, 640}, {720, 1280},
-                                    Color::rgb(0x0b1024));
+    // The covering panel: it lies over the backdrop only, under the question, so the scene
+    // reads as lighting up around the next question, whose dice and answers are there from
+    // its first frame (and a player who still has to read the tutorial sees it too).
+    GameObject& fade = style::panel(b, "Fadepanel", nullptr, {360, 640}, {720, 1280}, layout::kFadeColour);
+    fade.setLayer(Layer::Backdrop);
     c.Fadepanel = &requireComponent<Image>(fade);
     c.Fadepanel->raycastTarget = false;
 
@@ -344,6 +374,11 @@ void build(SceneBuilder& b, const PlayMode& m) {
     timer.behaviourScript = &c;
     timer.timeBar = bar;
     c.Manager = &manager;
+    marks.clock = &manager;
+    auto& warning = b.object("ClockWarning").add<ClockWarning>();
+    warning.bar = bar;
+    warning.clock = &manager;
+    warning.warningColor = style::kCoral;
     if (buttons && !m.timerFor(true).buttonVariant) {
         // This mode's timer blocks only tap targets: its time-out must lock the buttons too,
         // or a click after the time-out would still score.

@@ -254,6 +254,11 @@ void SoakBot::askAndConfirm(const char* ask, const char* confirm) {
 
 void SoakBot::level() {
     PrefStore& s = h_.store();
+    // "Level N done" covers the next level for a moment; a player taps it away (or waits).
+    if (GameObject* done = h_.find("doneCard"); done && done->activeInHierarchy()) {
+        h_.engine().click("doneCard");
+        h_.frame(kDt);
+    }
     GameObject* panel = h_.find("completePanel");
     if (panel && panel->activeInHierarchy()) {
         // After a wrong answer: replay, go home, or start everything again.
