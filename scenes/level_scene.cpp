@@ -273,8 +273,7 @@ void levelDone(SceneBuilder& b, Button& right) {
     shade.setActive(false);
     bindClick(shade.add<Button>(), done, "Dismiss");
     const float top = kCardY - kDoneCard.y / 2;
-    style::panel(b, "doneCardFace", &shade, {360, kCardY}, kDoneCard, style::kCard, 40)
-        .get<Image>()->raycastTarget = false;
+    style::panel(b, "doneCardFace", &shade, {360, kCardY}, kDoneCard, style::kCard, 40);
     Image& badge = style::decoration(b, "doneBadge", &shade, {360, top + 90}, {96, 96}, style::kMint, Shape::Circle);
     Image& mark = style::decoration(b, "doneMark", &badge.gameObject(), {360, top + 90}, {64, 64}, style::kInk,
                                     Shape::Rect);

@@ -101,7 +101,7 @@ void buildMainMenu(SceneBuilder& b) {
     auto linkButton = [&](std::string name, int slot, Color fill, const char* caption) -> GameObject& {
         GameObject& o = style::button(b, std::move(name), nullptr, {layout::kLinkX[slot], layout::kLinksY},
                                       {layout::kLinkWidth, layout::kLinkHeight}, fill, caption);
-        style::fitted(*o.getInChildren<Text>());
+        if (Text* caption = o.getInChildren<Text>()) style::fitted(*caption);
         return o;
     };
     auto link = [&](std::string name, int slot, Color fill, const char* caption, std::string_view target) {
