@@ -48,9 +48,14 @@ private:
 };
 
 // What the game announced, for the `said` query; whether it can speak is the test's to set.
+// Only the latest kKept lines are kept, so a long run that never asks holds no more.
 class RecordingAnnouncer final : public Announcer {
 public:
-    void announce(std::string_view sentence) override { lines_.emplace_back(sentence); }
+    static constexpr std::size_t kKept = 256;
+    void announce(std::string_view sentence) override {
+        if (lines_.size() == kKept) lines_.erase(lines_.begin());
+        lines_.emplace_back(sentence);
+    }
     bool canSpeak() const override { return canSpeak_; }
     void setCanSpeak(bool can) { canSpeak_ = can; }
     std::vector<std::string> take() { return std::exchange(lines_, {}); }

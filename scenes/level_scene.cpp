@@ -16,6 +16,7 @@
 #include "game/extras/clock_warning.h"
 #include "game/extras/confirmation.h"
 #include "game/extras/level_done.h"
+#include "game/extras/narration.h"
 #include "game/extras/score.h"
 #include "game/extras/socioshare.h"
 #include "game/levels/call_on_start.h"
@@ -25,6 +26,8 @@
 #include "game/levels/out_of_range_panels.h"
 #include "game/state/modes.h"
 #include "game/timer/question_timer.h"
+#include "platform/accessible.h"
+#include "platform/required.h"
 #include "scenes/mode_looks.h"
 #include "scenes/answer_marks.h"
 #include "scenes/pause_card.h"
@@ -197,8 +200,10 @@ Button& answer(SceneBuilder& b, const char* name, GameObject& question, int slot
     // The clock blocks answers through a tap target on a time-out; here answers come as
     // button clicks, so it starts disabled and nothing (a key, a tap) is routed to it.
     o.add<TapTarget>().enabled = false;
-    style::number(b, std::string(name) + "Number", &o, at, kAnswerSize, "", style::kAnswer,
-                  style::kInk);
+    auto& spoken = o.add<AccessibleName>();
+    spoken.name = "Answer ";
+    spoken.value = &style::number(b, std::string(name) + "Number", &o, at, kAnswerSize, "", style::kAnswer,
+                                  style::kInk);
     return *o.get<Button>();
 }
 
@@ -423,6 +428,14 @@ void buildLevelScene(SceneBuilder& b) {
               gm, "Resetallvalues");
     levelDone(b, right);
     pausePanel(b, pause, scene::GamePlay);
+
+    // For a player who listens: the level's question, its result and the panels, in words.
+    auto& narrator = b.object("LevelNarrator").add<LevelNarrator>();
+    narrator.Levels = gm.Levels;
+    narrator.timer = &timer.gameObject();
+    auto& panels = b.object("PanelNarrator").add<PanelNarrator>();
+    for (const char* p : {"completePanel", "pastLast", "beforeFirst", "restartConfirm", "resetConfirm", "pausePanel"})
+        panels.panels.push_back(&requireObject(b.services().world, p));
 }
 
 }  // namespace

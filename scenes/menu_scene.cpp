@@ -6,11 +6,13 @@
 #include <string>
 #include <tuple>
 
+#include "game/extras/narration.h"
 #include "game/extras/options_menu.h"
 #include "game/extras/scene_link.h"
 #include "game/extras/socioshare.h"
 #include "game/menu/ui_manager.h"
 #include "game/state/modes.h"
+#include "platform/accessible.h"
 #include "scenes/mode_looks.h"
 #include "scenes/style.h"
 
@@ -70,8 +72,12 @@ Text& card(SceneBuilder& b, UIManager& menu, const PlayMode& m, int index) {
 
     style::label(b, id + "BestCaption", &o, {layout::kBestX, top + 30}, {120, 28}, "BEST",
                  style::kSmall - 4, style::kMuted, true);
-    return style::number(b, std::string(m.menuLabel), &o, {layout::kBestX, top + 70}, {136, 52},
-                         "0", style::kHeading, c.accent);
+    Text& best = style::number(b, std::string(m.menuLabel), &o, {layout::kBestX, top + 70}, {136, 52},
+                               "0", style::kHeading, c.accent);
+    auto& name = o.add<AccessibleName>();  // "Sum, best 12"
+    name.name = std::string(c.name) + ", best ";
+    name.value = &best;
+    return best;
 }
 
 void buildMainMenu(SceneBuilder& b) {
@@ -117,6 +123,9 @@ void buildMainMenu(SceneBuilder& b) {
     auto& toOptions = options.add<OptionsLink>();
     toOptions.from = std::string(scene::MainMenu);
     bindClick(*options.get<Button>(), toOptions, "onOptions");
+
+    b.object("ScreenNarrator").add<ScreenNarrator>().sentence =
+        "Numblaze. Read the dice, beat the clock. Choose a mode.";
 
     GameObject& shareObject = b.object("socioshare");
     auto& share = shareObject.add<socioshare>();

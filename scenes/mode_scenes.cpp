@@ -14,6 +14,7 @@
 #include "game/extras/clock_warning.h"
 #include "game/extras/continue_look.h"
 #include "game/extras/new_best.h"
+#include "game/extras/narration.h"
 #include "game/extras/rewarded_ads_button.h"
 #include "game/question/question_controller.h"
 #include "game/state/modes.h"
@@ -22,6 +23,7 @@
 #include "scenes/answer_marks.h"
 #include "scenes/mode_looks.h"
 #include "scenes/mode_scenes.h"
+#include "platform/accessible.h"
 #include "platform/required.h"
 #include "scenes/pause_card.h"
 #include "scenes/style.h"
@@ -255,7 +257,9 @@ void tutorial(SceneBuilder& b, QuestionController& c, const ModeLook& look) {
     sprite(b, "TutorialDie1", &panel, {340, exampleY}, 100,
            "die-" + std::to_string(look.exampleFaces[1]), style::kPaper);
     style::label(b, "TutorialExample", &panel, {490, exampleY}, {200, 90},
-                 std::string("= ") + look.exampleAnswer, style::kTitle, look.accent, true);
+                 std::string("= ") + look.exampleAnswer, style::kTitle, look.accent, true)
+        .gameObject()
+        .add<Unspoken>();  // the worked example is drawn, the lines above say it
     style::label(b, "TutorialClock", &panel, {360, top + 440}, {580, 34},
                  "The clock starts when you are ready.", style::kSmall, style::kMuted);
     GameObject& ok = style::button(b, "tutorialOkButton", &panel, {360, top + 548},
@@ -305,6 +309,7 @@ void failPanel(SceneBuilder& b, QuestionController& c, const PlayMode& m) {
                                          kWaitingFill, "CONTINUE WITH A VIDEO", style::kBody,
                                          kWaitingInk);
         cont.setTag(std::string(m.continueTag));
+        cont.add<AccessibleName>().name = "Continue by watching a video";
         cont.add<RewardedAdsButton>();
         auto& look = b.object("ContinueLook", &panel).add<ContinueLook>();
         look.button = &requireComponent<Button>(cont);
@@ -388,6 +393,21 @@ void build(SceneBuilder& b, const PlayMode& m) {
         lock.wrong = &requireComponent<Button>(*wrong.hit);
     }
     pausePanel(b, pause, m.scene);
+
+    // For a player who listens: the question, its result and the panels, in words.
+    auto& narrator = b.object("QuestionNarrator").add<QuestionNarrator>();
+    narrator.intro = look.name;
+    narrator.scoreKey = std::string(m.scoreKey);
+    narrator.Manager = &manager;
+    narrator.tutorialPanel = c.tutorialPanel;
+    auto& panels = b.object("PanelNarrator").add<PanelNarrator>();
+    for (GameObject* p : {c.tutorialPanel, c.Failedpanel, &requireObject(b.services().world, "pausePanel")})
+        if (p) panels.panels.push_back(p);
+    for (const AnswerCard& a : {right, wrong}) {
+        auto& name = a.hit->add<AccessibleName>();
+        name.name = "Answer ";
+        name.value = a.card->getInChildren<Text>();
+    }
 
     if (buttons) {
         bindClick(requireComponent<Button>(*right.hit), c, "TaskOnClick");

@@ -3,6 +3,7 @@
 // pause card; nothing on it is progress.
 #include <string>
 
+#include "game/extras/narration.h"
 #include "game/extras/options_menu.h"
 #include "platform/required.h"
 #include "scenes/style.h"
@@ -38,6 +39,7 @@ void buildOptions(SceneBuilder& b) {
                  "Each choice works at once and is kept.", style::sized(b, style::kSmall),
                  style::kPaper);
 
+    b.object("ScreenNarrator").add<ScreenNarrator>().sentence = "Options. Each choice works at once and is kept.";
     auto& menu = b.object("OptionsMenu").add<OptionsMenu>();
     float y = kFirstY;
     menu.soundCaption = caption(option(b, menu, "onSound", y, style::kMint));

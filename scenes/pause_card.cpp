@@ -1,6 +1,7 @@
 #include "scenes/pause_card.h"
 
 #include "game/extras/options_menu.h"
+#include "platform/accessible.h"
 #include "scenes/style.h"
 
 namespace nb {
@@ -25,6 +26,7 @@ GameObject& pauseButton(SceneBuilder& b, PauseMenu& menu, Vec2 centre, float siz
     Image& icon = style::decoration(b, "pauseIcon", &button, centre, {size * 0.6f, size * 0.6f},
                                     style::kPaper, Shape::Rect);
     icon.sprite = "pause";
+    button.add<AccessibleName>().name = "Pause";
     bindClick(*button.get<Button>(), menu, "Pause");
     return button;
 }

@@ -195,6 +195,12 @@ void FocusNavigator::move(const Engine& engine, Move m) {
     if (pick) focused_ = pick->name;
 }
 
+void FocusNavigator::focusOn(const Engine& engine, const std::string& name) {
+    refresh(engine);
+    focused_ = name;
+    visible_ = true;
+}
+
 bool FocusNavigator::press(Engine& engine) {
     refresh(engine);
     if (!focused_ || !visible_) {

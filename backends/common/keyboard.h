@@ -66,6 +66,8 @@ public:
     void refresh(const Engine& engine);
     // A pointer was used: the ring hides until the next key.
     void hide() { visible_ = false; }
+    // The focus moved to this button from outside (the browser's own focus on its mirror).
+    void focusOn(const Engine& engine, const std::string& name);
     bool visible() const { return visible_ && focused_.has_value(); }
     const std::optional<std::string>& focused() const { return focused_; }
     // The ring around the focused button, if shown.

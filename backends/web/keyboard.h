@@ -28,6 +28,7 @@ public:
     bool key(Engine& engine, Key k);
     // A pointer was used: the ring hides until the next key.
     void hide() { focus_.hide(); }
+    void focusOn(const Engine& engine, const std::string& name) { focus_.focusOn(engine, name); }
     bool visible() const { return focus_.visible(); }
     const std::optional<std::string>& focused() const { return focus_.focused(); }
     // Keeps the focus on a button that still exists; forgets it when the scene changes.

@@ -39,6 +39,7 @@ var nbPage = (function () {
     if (canvas.width !== pixelW) canvas.width = pixelW;
     if (canvas.height !== pixelH) canvas.height = pixelH;
     fillKey = '';
+    placeMirrors();
   }
   // The page around the canvas (margins, safe areas, the browser's bar) takes the stage's edge.
   function colourPage(r, g, b) {
@@ -309,6 +310,100 @@ var nbPage = (function () {
     osc.stop(t + 0.35);
   }
 
+  // ---- the accessibility layer: the scene's buttons as real buttons over the canvas (which is
+  // presentation only), in the game's reading order, each named by the game. They take no
+  // pointer (a tap goes to the canvas, where the game shows the press); a screen reader's
+  // activation or Enter on a focused one is a player's tap at its middle. What the game
+  // announces goes to a polite live region and, with the voice option, to speech.
+  var mirrors = [];
+  function placeMirrors() {
+    var root = document.getElementById('a11y');
+    if (!root) return;
+    var k = view.cssW / view.pixelW;
+    for (var i = 0; i < mirrors.length; i++) {
+      var b = root.children[i];
+      var m = mirrors[i];
+      b.style.left = ((view.ox + m.x * view.scale) * k) + 'px';
+      b.style.top = ((view.oy + m.y * view.scale) * k) + 'px';
+      b.style.width = (m.w * view.scale * k) + 'px';
+      b.style.height = (m.h * view.scale * k) + 'px';
+    }
+  }
+  function mirrorTarget(el) { return el && el.parentNode && el.parentNode.id === 'a11y' ? el.dataset.target : null; }
+  function a11yButtons(json) {
+    var root = document.getElementById('a11y');
+    if (!root) return;
+    try { mirrors = JSON.parse(json); } catch (e) { mirrors = []; }
+    while (root.children.length > mirrors.length) root.lastChild.remove();
+    for (var i = 0; i < mirrors.length; i++) {
+      var b = root.children[i];
+      if (!b) {
+        b = document.createElement('button');
+        b.type = 'button';
+        b.addEventListener('click', function (e) {
+          var id = mirrorTarget(e.currentTarget);
+          if (!id) return;
+          unlockAudio();
+          withString(id, function (s) { Module._nb_web_activate(s, performance.now()); });
+        });
+        b.addEventListener('focus', function (e) {
+          var id = mirrorTarget(e.currentTarget);
+          if (id) withString(id, function (s) { Module._nb_web_focus_on(s); });
+        });
+        root.appendChild(b);
+      }
+      b.dataset.target = mirrors[i].id;
+      if (b.textContent !== mirrors[i].name) b.textContent = mirrors[i].name;
+    }
+    placeMirrors();
+    // The focused mirror may now stand for another button: the game's ring follows it.
+    var focused = mirrorTarget(document.activeElement);
+    if (focused) withString(focused, function (s) { Module._nb_web_focus_on(s); });
+  }
+  function focusMirror(id) {
+    var root = document.getElementById('a11y');
+    if (!root || !id) return;
+    for (var i = 0; i < root.children.length; i++)
+      if (root.children[i].dataset.target === id) { root.children[i].focus(); return; }
+  }
+  var spoken = [];  // what the voice said, for tests
+  var said = [];    // what the live region announced, for tests
+  function canSpeak() {
+    if (typeof window.speechSynthesis === 'undefined' || typeof window.SpeechSynthesisUtterance !== 'function') return 0;
+    try { return window.speechSynthesis.getVoices().length > 0 ? 1 : 0; } catch (e) { return 0; }
+  }
+  function announce(text, speak) {
+    said.push(text);
+    if (said.length > 50) said.shift();
+    var region = document.getElementById('announce');
+    if (region) {
+      var line = document.createElement('p');
+      line.textContent = text;
+      region.appendChild(line);
+      while (region.children.length > 4) region.firstChild.remove();
+    }
+    if (speak && canSpeak()) {
+      spoken.push(text);
+      if (spoken.length > 50) spoken.shift();
+      try { window.speechSynthesis.speak(new window.SpeechSynthesisUtterance(text)); } catch (e) { /* no voice now */ }
+    }
+  }
+  // The Options screen's choices, apart from progress.
+  function optionsRead() {
+    var s = storage();
+    if (!s) return 0;
+    var v;
+    try { v = s.getItem('numblaze.options'); } catch (e) { return 0; }
+    return v === null ? 0 : toWasm(v);
+  }
+  function optionsWrite(text) {
+    var s = storage();
+    if (!s) return;
+    try {
+      if (text) s.setItem('numblaze.options', text); else s.removeItem('numblaze.options');
+    } catch (e) { console.warn('numblaze: the options are not kept', e); }
+  }
+
   // ---- share and clipboard
   function shareData(title, text, url) {
     var data = { title: title, text: text };
@@ -476,13 +571,21 @@ var nbPage = (function () {
     canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
     window.addEventListener('keydown', function (e) {
       var t = e.target;
-      if (t && t !== document.body && t !== canvas && t !== document.documentElement) return;
+      var onMirror = !!mirrorTarget(t);
+      if (t && !onMirror && t !== document.body && t !== canvas && t !== document.documentElement) return;
       if (e.ctrlKey || e.metaKey || e.altKey) return;
+      // On a mirror, Tab, Enter and Space are the browser's own: they move the focus among the
+      // mirrors in the game's order and press the focused one.
+      if (onMirror && (e.key === 'Tab' || e.key === 'Enter' || e.key === ' ' || e.key === 'NumpadEnter')) return;
+      // Tab from the page itself goes to the first mirror, as the browser does.
+      if (!onMirror && e.key === 'Tab' && mirrors.length) return;
       var code = e.key === 'Tab' ? (e.shiftKey ? 5 : 4) : keyCodes[e.key];
       if (code === undefined && (e.code === 'Numpad1' || e.code === 'Numpad2')) code = e.code === 'Numpad1' ? 8 : 9;
       if (code === undefined) return;
       if (e.key !== 'Escape') unlockAudio();
       if (Module._nb_web_key(code, performance.now())) e.preventDefault();
+      // The arrows move the game's ring; the browser's focus goes with it.
+      if (onMirror && code <= 3) focusMirror(string(function () { return Module._nb_web_focus(); }));
     });
     // The player's reduced-motion wish, now and whenever it changes.
     if (window.matchMedia) {
@@ -567,6 +670,8 @@ var nbPage = (function () {
     firstFrameMs: function () { return firstFrameMs; },
     presents: function () { return presents; },
     sounds: function () { return sounds.slice(); },
+    said: function () { return said.slice(); },
+    spoken: function () { return spoken.slice(); },
     ready: false
   };
 
@@ -576,6 +681,8 @@ var nbPage = (function () {
     storageWrite: storageWrite, storageRemove: storageRemove, notice: notice, sound: sound,
     canShare: canShare, share: share, copy: copy, configValue: configValue, pageAddress: pageAddress,
     sceneShown: sceneShown,
+    a11yButtons: a11yButtons, announce: announce, canSpeak: canSpeak, optionsRead: optionsRead,
+    optionsWrite: optionsWrite,
     ready: function () { window.numblaze.ready = true; }
   };
 })();

@@ -58,6 +58,11 @@ EM_JS(void, js_notice, (int kind, const char* message), { nbPage.notice(kind, UT
 EM_JS(char*, js_config, (const char* key), { return nbPage.configValue(UTF8ToString(key)); });
 EM_JS(char*, js_page_address, (), { return nbPage.pageAddress(); });
 EM_JS(void, js_scene_shown, (const char* scene, int menu), { nbPage.sceneShown(UTF8ToString(scene), menu !== 0); });
+EM_JS(void, js_a11y_buttons, (const char* json), { nbPage.a11yButtons(UTF8ToString(json)); });
+EM_JS(void, js_announce, (const char* text, int speak), { nbPage.announce(UTF8ToString(text), speak !== 0); });
+EM_JS(int, js_can_speak, (), { return nbPage.canSpeak(); });
+EM_JS(char*, js_options_read, (), { return nbPage.optionsRead(); });
+EM_JS(void, js_options_write, (const char* text), { nbPage.optionsWrite(UTF8ToString(text)); });
 EM_JS(void, js_start, (), { nbPage.start(); });
 EM_JS(void, js_ready, (), { nbPage.ready(); });
 EM_JS(double, js_now, (), { return Date.now(); });
@@ -133,6 +138,11 @@ public:
     void sceneShown(std::string_view scene, bool menu) override {
         js_scene_shown(std::string(scene).c_str(), menu ? 1 : 0);
     }
+    void accessibleButtons(const std::string& json) override { js_a11y_buttons(json.c_str()); }
+    void announce(std::string_view sentence, bool speak) override {
+        js_announce(std::string(sentence).c_str(), speak ? 1 : 0);
+    }
+    bool canSpeak() override { return js_can_speak() != 0; }
 
 private:
     CanvasPainter painter_;
@@ -185,6 +195,10 @@ bool runInPage(const SceneRegistry& scenes, std::string_view firstScene) {
     const auto seed = std::uint32_t(std::chrono::system_clock::now().time_since_epoch().count());
     p.random = std::make_unique<SeededRandom>(seed);
     p.game = std::make_unique<WebGame>(scenes, p.host, *p.store, *p.random, std::move(options));
+    // The Options screen's choices live in the page's storage under a key of their own, apart
+    // from progress: the level mode's delete-all and RESET ALL never reach them.
+    p.game->setOptions(nb::PlayerOptions{}, take(js_options_read()).value_or(""),
+                       [](const std::string& text) { js_options_write(text.c_str()); });
     js_start();  // wires the events and sizes the canvas
     const bool started = p.game->start(firstScene, emscripten_get_now());
     if (!started) {
@@ -247,6 +261,15 @@ EMSCRIPTEN_KEEPALIVE void nb_web_resize(float w, float h, float dpr) {
 // The page's prefers-reduced-motion, at start and whenever the player changes it.
 EMSCRIPTEN_KEEPALIVE void nb_web_reduced_motion(int reduced) {
     if (page && page->game) page->game->setReducedMotion(reduced != 0);
+}
+
+// The accessibility layer: one of its buttons was activated, or took the browser's focus.
+EMSCRIPTEN_KEEPALIVE void nb_web_activate(const char* object, double now) {
+    if (page && page->game && object) page->game->activate(object, now);
+}
+
+EMSCRIPTEN_KEEPALIVE void nb_web_focus_on(const char* object) {
+    if (page && page->game && object) page->game->focusOn(object);
 }
 
 EMSCRIPTEN_KEEPALIVE void nb_web_repaint() {

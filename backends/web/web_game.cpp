@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "backends/common/accessibility.h"
 #include "scenes/style.h"
 
 namespace nb::web {
@@ -30,6 +31,19 @@ public:
 
 private:
     PageHost& host_;
+};
+
+class WebGame::HostAnnouncer final : public Announcer {
+public:
+    HostAnnouncer(PageHost& h, const PlayerOptionsService& o) : host_(h), options_(o) {}
+    void announce(std::string_view sentence) override {
+        host_.announce(sentence, options_.get().voice && canSpeak());
+    }
+    bool canSpeak() const override { return host_.canSpeak(); }
+
+private:
+    PageHost& host_;
+    const PlayerOptionsService& options_;
 };
 
 namespace {
@@ -61,6 +75,8 @@ WebGame::WebGame(const SceneRegistry& scenes, PageHost& host, PrefStore& prefs, 
     info.android = false;  // no back key in a browser
     engine_ = std::make_unique<Engine>(EngineDeps{prefs, ads_, android_, random, *log_, *audio_}, scenes,
                                        std::move(options.config), info);
+    announcer_ = std::make_unique<HostAnnouncer>(host_, engine_->playerOptions());
+    engine_->setAnnouncer(announcer_.get());
     // A browser tab cannot close itself; the game's quit only shows in the console.
     engine_->onQuit = [this] { host_.log("quit requested (ignored in a browser)"); };
 }
@@ -105,6 +121,11 @@ void WebGame::step(double nowMs) {
         host_.sceneShown(shownScene_, shownScene_ == scene::MainMenu);
     }
     keyboard_.refresh(*engine_);
+
+    if (const std::string json = backend::toJson(backend::accessibleInputs(*engine_)); json != buttons_) {
+        buttons_ = json;
+        host_.accessibleButtons(buttons_);
+    }
 
     list_ = engine_->drawList();
     keyboard_.appendRing(*engine_, list_);
@@ -211,10 +232,40 @@ void WebGame::shareFailed(double nowMs) {
 }
 
 void WebGame::setReducedMotion(bool reduced) {
-    PlayerOptions o = engine_->playerOptions().get();
-    o.reducedMotion = reduced;
-    engine_->playerOptions().set(o);
+    // The browser's wish is the default; a choice the player made on the Options screen wins.
+    defaults_.reducedMotion = reduced;
+    engine_->playerOptions().set(readOptionLines(storedOptions_, defaults_));
 }
+
+void WebGame::setOptions(const PlayerOptions& defaults, const std::string& stored,
+                         std::function<void(const std::string&)> keep) {
+    defaults_ = defaults;
+    storedOptions_ = stored;
+    keepOptions_ = std::move(keep);
+    engine_->playerOptions().onChange = [this](const PlayerOptions& o) {
+        storedOptions_ = writeOptionLines(o, defaults_);
+        if (keepOptions_) keepOptions_(storedOptions_);
+    };
+    std::string problems;
+    engine_->playerOptions().set(readOptionLines(stored, defaults_, &problems));
+    if (!problems.empty()) host_.log("stored options: skipped " + problems);
+}
+
+void WebGame::activate(const std::string& object, double nowMs) {
+    if (paused_ || held_) return;
+    for (const backend::AccessibleInput& in : backend::accessibleInputs(*engine_)) {
+        if (in.object != object) continue;
+        const Vec2 at = view_.refToCss(in.rect.center());
+        constexpr int kMirror = -1;  // a pointer id no browser uses
+        pointerDown(kMirror, at.x, at.y);
+        pointerUp(kMirror, at.x, at.y, nowMs);
+        return;
+    }
+}
+
+// Also called while a frame runs (the page re-points a focused mirror): it only moves the
+// ring, which the next frame draws.
+void WebGame::focusOn(const std::string& object) { keyboard_.focusOn(*engine_, object); }
 
 void WebGame::repaint() {
     host_.present(shown_, view_);

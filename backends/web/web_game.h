@@ -4,6 +4,7 @@
 // inside the page's event handler, so that what the frame asks of the browser (a Web Share,
 // a clipboard write) still happens within the player's gesture.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,15 @@ public:
     // Another scene is on screen: away from the menu the page keeps a history entry of its
     // own, so the browser's Back comes back to the game (WebGame::back) instead of leaving.
     virtual void sceneShown(std::string_view scene, bool menu) = 0;
+    // The accessibility layer: the scene's buttons as JSON (backends/common/accessibility.h),
+    // sent when they change; and what the game announces, for the live region and, with the
+    // voice option, for speech.
+    virtual void accessibleButtons(const std::string& json) { (void)json; }
+    virtual void announce(std::string_view sentence, bool speak) {
+        (void)sentence;
+        (void)speak;
+    }
+    virtual bool canSpeak() { return false; }
 };
 
 struct WebGameOptions {
@@ -74,6 +84,15 @@ public:
     void shareFailed(double nowMs);              // Web Share refused: show our own sheet
     void copyFinished(bool ok, double nowMs);
     void repaint();  // the same picture again (fonts arrived)
+    // A button of the accessibility layer was activated: exactly a player's tap at the middle
+    // of what it mirrors, run as a frame inside the page's event.
+    void activate(const std::string& object, double nowMs);
+    // The browser's focus went to a button's mirror: the game's focus ring follows.
+    void focusOn(const std::string& object);
+    // Where the options come from: the page's stored choices over the defaults (the browser's
+    // prefers-reduced-motion); `keep` hears the choices to store whenever they change.
+    void setOptions(const PlayerOptions& defaults, const std::string& stored,
+                    std::function<void(const std::string&)> keep);
     // The browser's prefers-reduced-motion: the player option of that name.
     void setReducedMotion(bool reduced);
 
@@ -92,6 +111,7 @@ public:
 private:
     class HostAudio;
     class HostLog;
+    class HostAnnouncer;
 
     void step(double nowMs);
     void onShare(const ShareRequest& r);
@@ -99,6 +119,7 @@ private:
     PageHost& host_;
     std::unique_ptr<HostAudio> audio_;
     std::unique_ptr<HostLog> log_;
+    std::unique_ptr<HostAnnouncer> announcer_;
     SimulatedAdService ads_;
     WebAndroidBridge android_;
     ShareSheet sheet_;
@@ -115,6 +136,10 @@ private:
     bool viewChanged_ = true;
     std::uint64_t frames_ = 0, painted_ = 0;
     DrawList list_, shown_;
+    std::string buttons_;  // the accessibility layer's last list, as sent
+    PlayerOptions defaults_;
+    std::string storedOptions_;
+    std::function<void(const std::string&)> keepOptions_;
 };
 
 }  // namespace nb::web

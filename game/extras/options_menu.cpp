@@ -1,5 +1,7 @@
 #include "game/extras/options_menu.h"
 
+#include "platform/accessible.h"
+
 namespace nb {
 
 OptionsLink::OptionsLink() { expose("onOptions", [this] { onOptions(); }); }
@@ -51,10 +53,19 @@ void OptionsMenu::show() {
 
 template <class F>
 void OptionsMenu::change(F&& f) {
+    const std::array<Text*, 6> captions{soundCaption, motionCaption, timeCaption,
+                                        contrastCaption, textCaption, voiceCaption};
+    std::array<std::string, 6> before;
+    for (std::size_t i = 0; i < captions.size(); ++i)
+        if (captions[i]) before[i] = captions[i]->text;
     PlayerOptions o = ctx().playerOptions.get();
     f(o);
     ctx().playerOptions.set(o);
     show();
+    // Say what changed, in the words of its button.
+    for (std::size_t i = 0; i < captions.size(); ++i)
+        if (captions[i] && captions[i]->text != before[i])
+            ctx().announcer.announce(sentenceCase(captions[i]->text) + ".");
 }
 
 void OptionsMenu::onSound() {
@@ -82,7 +93,6 @@ void OptionsMenu::onLargeText() {
 void OptionsMenu::onVoice() {
     if (!ctx().announcer.canSpeak()) return;
     change([](PlayerOptions& o) { o.voice = !o.voice; });
-    if (ctx().playerOptions.get().voice) ctx().announcer.announce("Voice on.");
 }
 
 void OptionsMenu::onBack() {

@@ -94,6 +94,14 @@ public:
     void sceneShown(std::string_view scene, bool menu) override {
         scenesShown.push_back(std::string(scene) + (menu ? " (menu)" : ""));
     }
+    void accessibleButtons(const std::string& json) override { buttons.push_back(json); }
+    void announce(std::string_view sentence, bool speak) override {
+        said.emplace_back(sentence);
+        if (speak) spoken.emplace_back(sentence);
+    }
+    bool canSpeak() override { return speech; }
+    std::vector<std::string> buttons, said, spoken;
+    bool speech = false;
 
     bool webShare = false;
     bool inEvent = false;  // set by a test around a page event

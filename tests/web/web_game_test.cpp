@@ -328,3 +328,71 @@ TEST(WebGameOptions, ThePagesReducedMotionIsThePlayersOption) {
 
 }  // namespace
 }  // namespace nb::web
+
+namespace nb::web::test {
+namespace {
+
+// The accessibility layer: the scene's buttons go to the page as they change, named and placed,
+// in reading order; activating one is a player's tap at its middle.
+TEST(WebAccessibility, ButtonsGoToThePageAndActivatingOneTapsIt) {
+    const SceneRegistry r = testScenes();
+    Game g("Buttons", r);
+    ASSERT_FALSE(g.page.buttons.empty());
+    EXPECT_EQ(g.page.buttons.back(),
+              R"([{"id":"A","name":"A","x":80,"y":250,"w":200,"h":100},)"
+              R"({"id":"B","name":"B","x":440,"y":250,"w":200,"h":100},)"
+              R"({"id":"C","name":"C","x":210,"y":550,"w":300,"h":100}])");
+    const std::size_t sent = g.page.buttons.size();
+    g.game->animationFrame(g.now += 16);
+    EXPECT_EQ(g.page.buttons.size(), sent) << "an unchanged list is not sent again";
+
+    g.game->activate("B", g.now += 16);
+    EXPECT_EQ(g.probe().calls, (std::vector<std::string>{"b"}));
+    g.game->activate("nothing", g.now += 16);
+    EXPECT_EQ(g.probe().calls, (std::vector<std::string>{"b"})) << "an unknown mirror taps nothing";
+    g.game->focusOn("C");
+    g.game->animationFrame(g.now += 16);
+    EXPECT_EQ(g.game->keyboard().focused(), std::optional<std::string>("C")) << "the ring follows the page's focus";
+}
+
+TEST(WebAccessibility, AnnouncementsReachThePageAndSpeakOnlyWithTheVoiceOption) {
+    const SceneRegistry r = testScenes();
+    Game g("Buttons", r);
+    g.game->engine().services().announcer.announce("Hello.");
+    EXPECT_EQ(g.page.said, (std::vector<std::string>{"Hello."}));
+    EXPECT_TRUE(g.page.spoken.empty());
+    PlayerOptions voice;
+    voice.voice = true;
+    g.game->engine().playerOptions().set(voice);
+    g.game->engine().services().announcer.announce("No speech here.");
+    EXPECT_TRUE(g.page.spoken.empty()) << "the page has no speech service";
+    g.page.speech = true;
+    g.game->engine().services().announcer.announce("Spoken.");
+    EXPECT_EQ(g.page.spoken, (std::vector<std::string>{"Spoken."}));
+}
+
+// The page keeps the Options screen's choices apart from progress; the browser's reduced
+// motion is only their default.
+TEST(WebAccessibility, StoredOptionsWinOverTheBrowsersDefaults) {
+    const SceneRegistry r = testScenes();
+    Game g("Buttons", r);
+    std::vector<std::string> kept;
+    PlayerOptions browser;
+    browser.reducedMotion = true;  // the page asked for less motion; the player turned it off
+    g.game->setOptions(browser, "more_time 2\nreduced_motion off\n",
+                       [&](const std::string& t) { kept.push_back(t); });
+    EXPECT_EQ(g.game->engine().playerOptions().get().moreTime, MoreTime::Double);
+    EXPECT_FALSE(g.game->engine().playerOptions().get().reducedMotion);
+    g.game->setReducedMotion(false);
+    g.game->setReducedMotion(true);
+    EXPECT_FALSE(g.game->engine().playerOptions().get().reducedMotion) << "the player's own choice stands";
+    PlayerOptions o = g.game->engine().playerOptions().get();
+    o.largeText = true;
+    g.game->engine().playerOptions().set(o);
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(kept.back(), "reduced_motion off\nmore_time 2\nlarge_text on\n");
+    EXPECT_FALSE(g.store.hasKey("large_text")) << "never in the progress store";
+}
+
+}  // namespace
+}  // namespace nb::web::test

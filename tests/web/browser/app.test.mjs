@@ -77,7 +77,7 @@ test('installable: Chromium finds no installability errors and the manifest is c
   }
 });
 
-test('page basics: language, description, link preview, favicon, noscript, the canvas named', async () => {
+test('page basics: language, description, link preview, favicon, noscript, the game named', async () => {
   const page = await openGame(browser);
   const basics = await page.evaluate(() => {
     const meta = (sel) => document.querySelector(sel)?.getAttribute('content') ?? null;
@@ -93,8 +93,8 @@ test('page basics: language, description, link preview, favicon, noscript, the c
       version: meta('meta[name="version"]'),
       icon: document.querySelector('link[rel="icon"][sizes="32x32"]')?.href,
       noscript: document.querySelector('noscript')?.textContent,
-      role: canvas.getAttribute('role'),
-      label: canvas.getAttribute('aria-label'),
+      hidden: canvas.getAttribute('aria-hidden'),
+      heading: document.querySelector('h1')?.textContent,
       touchAction: getComputedStyle(canvas).touchAction,
       overscroll: getComputedStyle(document.documentElement).overscrollBehaviorY,
       userSelect: getComputedStyle(document.body).userSelect,
@@ -109,8 +109,10 @@ test('page basics: language, description, link preview, favicon, noscript, the c
   assert.match(basics.ogTitle, /^Numblaze/);
   assert.ok(basics.ogDescription.length > 30);
   assert.match(basics.noscript, /JavaScript/);
-  assert.equal(basics.role, 'application');
-  assert.match(basics.label, /Numblaze/);
+  // The canvas is presentation only (the accessibility layer mirrors its buttons); the page's
+  // heading names the game.
+  assert.equal(basics.hidden, 'true');
+  assert.match(basics.heading, /Numblaze/);
   // Pinch zoom is the player's; only double-tap zoom and panning are taken from the canvas.
   assert.doesNotMatch(basics.viewport, /user-scalable|maximum-scale/);
   assert.equal(basics.touchAction, 'pinch-zoom');

@@ -1,0 +1,182 @@
+// The page as a screen reader meets it: the canvas is presentation only and every button the
+// game shows is a real button in the accessibility tree, named by the game, in reading order;
+// a polite live region says each question as a sentence that can be answered, its result and
+// each panel. A listener plays a whole run through that alone, and axe-core (pinned) finds no
+// violation on the menu, a question, the fail panel or the options screen.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { launch, needScenes, openGame, ready, store, waitScene } from './lib.mjs';
+
+const require = createRequire(import.meta.url);
+const axeSource = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+
+let browser;
+before(async () => { browser = await launch(); });
+after(async () => { await browser?.close(); });
+
+// The buttons of the accessibility tree, as a screen reader lists them, in order.
+async function treeButtons(page) {
+  const cdp = await page.context().newCDPSession(page);
+  try {
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    return nodes.filter((n) => !n.ignored && n.role?.value === 'button').map((n) => n.name?.value ?? '');
+  } finally {
+    await cdp.detach();
+  }
+}
+
+// Whether the canvas is in the tree at all.
+async function canvasInTree(page) {
+  const cdp = await page.context().newCDPSession(page);
+  try {
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    return nodes.some((n) => !n.ignored && (n.role?.value === 'canvas' || n.role?.value === 'application'));
+  } finally {
+    await cdp.detach();
+  }
+}
+
+// What a screen reader's "activate" does: a click on the named button.
+async function activate(page, name) {
+  await page.waitForFunction((n) => [...document.querySelectorAll('#a11y button')].some((b) => b.textContent === n),
+    name, { timeout: 5000 });
+  await page.evaluate((n) => [...document.querySelectorAll('#a11y button')].find((b) => b.textContent === n).click(), name);
+}
+
+// The next announcement that matches, after `from` of them were already heard.
+async function heard(page, pattern, from = 0) {
+  const handle = await page.waitForFunction(({ source, from }) => {
+    const re = new RegExp(source);
+    return numblaze.said().slice(from).find((s) => re.test(s)) || null;
+  }, { source: pattern.source, from }, { timeout: 10000 });
+  return handle.jsonValue();
+}
+const saidCount = (page) => page.evaluate(() => numblaze.said().length);
+
+async function axe(page, where) {
+  await page.evaluate(axeSource);
+  const result = await page.evaluate(() => window.axe.run(document));
+  const found = result.violations.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`);
+  assert.deepEqual(found, [], `axe on ${where}`);
+}
+
+// The answer to a sum question from its sentence: "Sum. Dice 3 and 5. Is it 8 or 4? 5 seconds."
+function sumAnswer(sentence) {
+  const dice = sentence.match(/Dice ([0-9, and]+)\./)[1].split(/, | and /).map(Number);
+  const [a, b] = sentence.match(/Is it (-?\d+) or (-?\d+)\?/).slice(1).map(Number);
+  const sum = dice.reduce((x, y) => x + y, 0);
+  return { right: sum, wrong: a === sum ? b : a };
+}
+
+test('a listener hears and plays a run through the accessibility layer alone', { timeout: 90000 }, async (t) => {
+  const page = await openGame(browser);
+  if (!(await needScenes(t, page, 'MainMenu', 'Add', 'Options'))) return page.close();
+  await waitScene(page, 'MainMenu');
+  assert.equal(await canvasInTree(page), false, 'the canvas is presentation only');
+  await heard(page, /^Numblaze\. Read the dice, beat the clock\. Choose a mode\.$/);
+  assert.deepEqual(await treeButtons(page), [
+    'Sum, best 0', 'Double, best 0', 'Triple, best 0', 'Negative, best 0', 'Next number, best 0', 'Average, best 0',
+    'Levels', 'Sum II', 'Share', 'Options',
+  ]);
+  await axe(page, 'the menu');
+
+  // Each mirror lies over what it mirrors.
+  const placed = await page.evaluate(() => {
+    const b = [...document.querySelectorAll('#a11y button')].find((x) => x.textContent === 'Sum, best 0').getBoundingClientRect();
+    const r = numblaze.rect('onPlay').client;
+    return [b.x - r.x, b.y - r.y, b.width - r.w, b.height - r.h].map((d) => Math.abs(d));
+  });
+  assert.ok(placed.every((d) => d < 1), `the Sum card's button over the card: ${placed}`);
+
+  let n = await saidCount(page);
+  await activate(page, 'Sum, best 0');
+  await waitScene(page, 'Add');
+  await heard(page, /^How to play\. Sum\. Add up the pips on all the dice and tap the number that matches\./, n);
+  assert.deepEqual(await treeButtons(page), ['Got it'], 'the tutorial card covers the rest');
+  n = await saidCount(page);
+  await activate(page, 'Got it');
+  let q = await heard(page, /^Sum\. Dice .*\? 5 seconds\.$/, n);
+  assert.deepEqual((await treeButtons(page)).slice(0, 1), ['Pause']);
+  const names = await treeButtons(page);
+  const { right, wrong } = sumAnswer(q);
+  assert.deepEqual(names.slice(1).sort(), [`Answer ${right}`, `Answer ${wrong}`].sort());
+  await axe(page, 'a question');
+
+  n = await saidCount(page);
+  await activate(page, `Answer ${right}`);
+  assert.equal(await heard(page, /^Right/, n), 'Right, plus 1. Score 1.');
+  assert.equal(await store(page, 'Score'), 1);
+
+  // Three wrong answers: each said with the right one and the lives left, then the fail panel.
+  const left = ['2 lives left', '1 life left', 'No lives left'];
+  for (let i = 0; i < 3; i++) {
+    q = await heard(page, /^Sum\. Dice .*\? 5 seconds\.$/, n + 1);
+    n = await saidCount(page);
+    const a = sumAnswer(q);
+    await activate(page, `Answer ${a.wrong}`);
+    assert.equal(await heard(page, /^Wrong/, n), `Wrong, it was ${a.right}. ${left[i]}.`);
+  }
+  assert.match(await heard(page, /^Out of lives/, n), /^Out of lives\. Score 1\. .*Retry or Home\.$/);
+  const panel = await treeButtons(page);
+  assert.ok(panel.includes('Retry') && panel.includes('Home'), `the fail panel's buttons: ${panel}`);
+  await axe(page, 'the fail panel');
+  await activate(page, 'Home');
+  await waitScene(page, 'MainMenu');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('the options screen through the accessibility layer: named, kept, and apart from progress', { timeout: 60000 }, async (t) => {
+  // A speech service with one voice, so that the voice option can be turned on.
+  const page = await openGame(browser, {
+    init: () => {
+      const spoken = [];
+      window.__spoken = spoken;
+      window.speechSynthesis.getVoices = () => [{ name: 'test', lang: 'en' }];
+      window.speechSynthesis.speak = (u) => spoken.push(u.text);
+    },
+  });
+  if (!(await needScenes(t, page, 'MainMenu', 'Options'))) return page.close();
+  await waitScene(page, 'MainMenu');
+  await activate(page, 'Options');
+  await waitScene(page, 'Options');
+  assert.deepEqual(await treeButtons(page), [
+    'Sound: on', 'Reduced motion: off', 'More time: off', 'High contrast: off', 'Large text: off', 'Voice: off', 'Back',
+  ]);
+  await axe(page, 'the options screen');
+  let n = await saidCount(page);
+  await activate(page, 'More time: off');
+  assert.equal(await heard(page, /^More time/, n), 'More time: ×1.5.');
+  await activate(page, 'Voice: off');
+  await page.waitForFunction(() => window.__spoken.length > 0);
+  n = await saidCount(page);
+  await activate(page, 'Back');
+  await waitScene(page, 'MainMenu');
+  await heard(page, /^Numblaze\./, n);
+  const spoken = await page.evaluate(() => window.__spoken);
+  assert.ok(spoken.some((s) => s.startsWith('Numblaze.')), `the voice speaks: ${spoken}`);
+
+  // Kept across a reload, in a key of its own that the level mode's delete-all leaves alone.
+  assert.equal(await page.evaluate(() => localStorage.getItem('numblaze.options')), 'more_time 1.5\nvoice on\n');
+  await page.reload();
+  await ready(page);
+  await activate(page, 'Options');
+  await waitScene(page, 'Options');
+  assert.ok((await treeButtons(page)).includes('More time: ×1.5'));
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('without a speech service the voice option says so', async (t) => {
+  const page = await openGame(browser, { init: () => { window.speechSynthesis.getVoices = () => []; } });
+  if (!(await needScenes(t, page, 'MainMenu', 'Options'))) return page.close();
+  await activate(page, 'Options');
+  await waitScene(page, 'Options');
+  const names = await treeButtons(page);
+  assert.ok(!names.some((s) => s.startsWith('Voice')), `no voice button to press: ${names}`);
+  assert.equal(await page.evaluate(() => numblaze.text('onVoice')), 'VOICE: NOT AVAILABLE');
+  assert.equal(await page.evaluate(() => numblaze.text('voiceMissing')), 'No speech service on this device.');
+  await page.close();
+});
