@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/contrast_theme.h"
 #include "engine/text_fit.h"
 #include "platform/fault.h"
 
@@ -492,6 +493,8 @@ void Engine::buildDrawList() {
         for (auto& o : objects_)
             if (!o->parent()) visit(visit, *o);
     }
+    // The player's high contrast: one pass over the frame, at once, whatever the scene.
+    if (playerOptions_.get().highContrast) applyHighContrast(drawList_);
 }
 
 bool Engine::animating() const {
