@@ -219,16 +219,19 @@ struct PanelText {
 float card(SceneBuilder& b, GameObject& panel, const std::string& id, const PanelText& t,
            int buttons) {
     using namespace layout;
-    const float height = kCardTextHeight + kCardButtonStep * float(buttons);
+    // Large text: the lines may take two rows each, so the card is taller.
+    const bool big = style::largeText(b);
+    const float textHeight = big ? kCardTextHeight + 90 : kCardTextHeight;
+    const float height = textHeight + kCardButtonStep * float(buttons);
     const float top = kCardY - height / 2;
     style::panel(b, id + "Card", &panel, {360, kCardY}, {kCardWidth, height}, style::kCard, 40);
-    style::label(b, id + "Title", &panel, {360, top + 80}, {560, 56}, t.title, style::kHeading,
-                 t.accent, true);
-    style::label(b, id + "Line", &panel, {360, top + 160}, {560, 36}, t.line1, style::kBody,
+    style::fitted(style::label(b, id + "Title", &panel, {360, top + (big ? 64 : 80)}, {560, big ? 80 : 56}, t.title,
+                               style::kHeading, t.accent, true));
+    style::label(b, id + "Line", &panel, {360, top + (big ? 162 : 160)}, {560, 36}, t.line1, style::kBody,
                  style::kPaper);
-    style::label(b, id + "Line2", &panel, {360, top + 204}, {560, 36}, t.line2, style::kBody,
+    style::label(b, id + "Line2", &panel, {360, top + (big ? 262 : 204)}, {560, 36}, t.line2, style::kBody,
                  style::kPaper);
-    return top + kCardTextHeight + kWideButton.y / 2 - 20;
+    return top + textHeight + kWideButton.y / 2 - 20;
 }
 
 GameObject& wideButton(SceneBuilder& b, std::string name, GameObject& panel, float y, Color fill,

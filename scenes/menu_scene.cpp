@@ -63,17 +63,24 @@ Text& card(SceneBuilder& b, UIManager& menu, const PlayMode& m, int index) {
                c.accent, Shape::Rect);
     style::decoration(b, id + "Badge", &o, {layout::kBadgeX, y}, {layout::kBadgeSize, layout::kBadgeSize},
                c.accent, Shape::Circle);
-    style::label(b, id + "BadgeText", &o, {layout::kBadgeX, y},
-                 {layout::kBadgeSize, layout::kBadgeSize}, c.badge, 36, style::kInk, true);
+    style::fitted(style::label(b, id + "BadgeText", &o, {layout::kBadgeX, y},
+                               {layout::kBadgeSize - 8, layout::kBadgeSize - 8}, c.badge, 36, style::kInk, true));
 
     const float top = y - layout::kCardHeight / 2;
-    leftLabel(b, id + "Name", &o, top + 18, 46, c.name, 38, style::kPaper, true);
-    leftLabel(b, id + "Line", &o, top + 66, 30, c.menuLine, style::kSmall, style::kMuted, false);
+    const bool big = style::largeText(b);
+    if (big) {
+        // Large text: the name alone, on one line; the line about the mode is in its name for
+        // a screen reader and in the tutorial.
+        style::fitted(leftLabel(b, id + "Name", &o, top + 22, 68, c.name, 38, style::kPaper, true));
+    } else {
+        leftLabel(b, id + "Name", &o, top + 18, 46, c.name, 38, style::kPaper, true);
+        leftLabel(b, id + "Line", &o, top + 66, 30, c.menuLine, style::kSmall, style::kMuted, false);
+    }
 
-    style::label(b, id + "BestCaption", &o, {layout::kBestX, top + 30}, {120, 28}, "BEST",
+    style::label(b, id + "BestCaption", &o, {layout::kBestX, top + (big ? 24 : 30)}, {120, 28}, "BEST",
                  style::kSmall - 4, style::kMuted, true);
-    Text& best = style::number(b, std::string(m.menuLabel), &o, {layout::kBestX, top + 70}, {136, 52},
-                               "0", style::kHeading, c.accent);
+    Text& best = style::number(b, std::string(m.menuLabel), &o, {layout::kBestX, top + (big ? 76 : 70)},
+                               {136, 52}, "0", style::kHeading, c.accent);
     auto& name = o.add<AccessibleName>();  // "Sum, best 12"
     name.name = std::string(c.name) + ", best ";
     name.value = &best;
@@ -90,9 +97,10 @@ void buildMainMenu(SceneBuilder& b) {
         glow.gameObject().setLayer(Layer::Backdrop);
     }
 
-    style::label(b, "Title", nullptr, {360, layout::kTitleY}, {640, 90}, "NUMBLAZE", style::kTitle + 12,
+    const bool big = style::largeText(b);
+    style::label(b, "Title", nullptr, {360, big ? 96 : layout::kTitleY}, {640, 90}, "NUMBLAZE", style::kTitle + 12,
                  style::kAmber, true);
-    style::label(b, "Tagline", nullptr, {360, layout::kTaglineY}, {640, 40},
+    style::label(b, "Tagline", nullptr, {360, big ? 200 : layout::kTaglineY}, {640, 40},
                  "Read the dice. Beat the clock.", style::kBody, style::kMuted);
     style::label(b, "ModesHeading", nullptr, {360, layout::kCardsTop - 34}, {640, 36},
                  "CHOOSE A MODE", style::kSmall, style::kPaper, true);

@@ -244,14 +244,15 @@ void tutorial(SceneBuilder& b, QuestionController& c, const ModeLook& look) {
     GameObject& panel = style::shade(b, "tutorialPanel");
     const float top = kCardY - kTutorialCard.y / 2;
     style::panel(b, "TutorialCard", &panel, {360, kCardY}, kTutorialCard, style::kCard, 40);
-    style::label(b, "TutorialHeading", &panel, {360, top + 52}, {560, 30}, "HOW TO PLAY",
+    const bool big = style::largeText(b);
+    style::label(b, "TutorialHeading", &panel, {360, top + (big ? 42 : 52)}, {560, 30}, "HOW TO PLAY",
                  style::kSmall, style::kMuted, true);
-    style::label(b, "TutorialMode", &panel, {360, top + 104}, {560, 54}, capitals(look.name),
+    style::label(b, "TutorialMode", &panel, {360, top + (big ? 98 : 104)}, {560, 54}, capitals(look.name),
                  style::kHeading, look.accent, true);
     for (int i = 0; i < 2; ++i)
-        style::label(b, indexed("TutorialLine", i), &panel, {360, top + 176 + 44.0f * i},
+        style::label(b, indexed("TutorialLine", i), &panel, {360, top + (big ? 184 + 96.0f * i : 176 + 44.0f * i)},
                      {580, 40}, look.howTo[i], style::kBody, style::kPaper);
-    const float exampleY = top + 330;
+    const float exampleY = top + (big ? 382 : 330);
     sprite(b, "TutorialDie0", &panel, {220, exampleY}, 100,
            "die-" + std::to_string(look.exampleFaces[0]), style::kPaper);
     sprite(b, "TutorialDie1", &panel, {340, exampleY}, 100,
@@ -260,9 +261,9 @@ void tutorial(SceneBuilder& b, QuestionController& c, const ModeLook& look) {
                  std::string("= ") + look.exampleAnswer, style::kTitle, look.accent, true)
         .gameObject()
         .add<Unspoken>();  // the worked example is drawn, the lines above say it
-    style::label(b, "TutorialClock", &panel, {360, top + 440}, {580, 34},
+    style::label(b, "TutorialClock", &panel, {360, top + (big ? 478 : 440)}, {580, 34},
                  "The clock starts when you are ready.", style::kSmall, style::kMuted);
-    GameObject& ok = style::button(b, "tutorialOkButton", &panel, {360, top + 548},
+    GameObject& ok = style::button(b, "tutorialOkButton", &panel, {360, top + (big ? 572 : 548)},
                                    {360, 100}, style::kAmber, "GOT IT", style::kHeading);
     bindClick(requireComponent<Button>(ok), c, "tutorialOkButton");
     c.tutorialPanel = &panel;

@@ -23,7 +23,7 @@ constexpr float kBackY = 1090;
 
 GameObject& option(SceneBuilder& b, OptionsMenu& menu, const char* handler, float y, Color fill) {
     GameObject& o = style::button(b, handler, nullptr, {360, y}, layout::kOption, fill, " ",
-                                  style::sized(b, style::kBody), style::kInk);
+                                  style::kBody, style::kInk);
     bindClick(requireComponent<Button>(o), menu, handler);
     return o;
 }
@@ -33,29 +33,31 @@ Text* caption(GameObject& button) { return button.getInChildren<Text>(); }
 void buildOptions(SceneBuilder& b) {
     using namespace layout;
     style::backdrop(b, "Backdrop", style::kBackdrops[0]);
-    style::label(b, "OptionsTitle", nullptr, {360, kTitleY}, {640, 90}, "OPTIONS",
-                 style::sized(b, style::kTitle), style::kAmber, true);
-    style::label(b, "OptionsLine", nullptr, {360, kLineY}, {660, 50},
-                 "Each choice works at once and is kept.", style::sized(b, style::kSmall),
+    style::label(b, "OptionsTitle", nullptr, {360, style::largeText(b) ? kTitleY - 16 : kTitleY}, {640, 90}, "OPTIONS",
+                 style::kTitle, style::kAmber, true);
+    style::label(b, "OptionsLine", nullptr, {360, style::largeText(b) ? kLineY + 16 : kLineY}, {660, 50},
+                 "Each choice works at once and is kept.", style::kSmall,
                  style::kPaper);
 
     b.object("ScreenNarrator").add<ScreenNarrator>().sentence = "Options. Each choice works at once and is kept.";
     auto& menu = b.object("OptionsMenu").add<OptionsMenu>();
-    float y = kFirstY;
+    const bool big = style::largeText(b);
+    float y = big ? kFirstY + 34 : kFirstY;
+    const float step = big ? kStep - 6 : kStep;
     menu.soundCaption = caption(option(b, menu, "onSound", y, style::kMint));
-    menu.motionCaption = caption(option(b, menu, "onReducedMotion", y += kStep, style::kSky));
-    menu.timeCaption = caption(option(b, menu, "onMoreTime", y += kStep, style::kAmber));
-    menu.contrastCaption = caption(option(b, menu, "onHighContrast", y += kStep, style::kSky));
-    menu.textCaption = caption(option(b, menu, "onLargeText", y += kStep, style::kMint));
-    GameObject& voice = option(b, menu, "onVoice", y += kStep, style::kAmber);
+    menu.motionCaption = caption(option(b, menu, "onReducedMotion", y += step, style::kSky));
+    menu.timeCaption = caption(option(b, menu, "onMoreTime", y += step, style::kAmber));
+    menu.contrastCaption = caption(option(b, menu, "onHighContrast", y += step, style::kSky));
+    menu.textCaption = caption(option(b, menu, "onLargeText", y += step, style::kMint));
+    GameObject& voice = option(b, menu, "onVoice", y += step, style::kAmber);
     menu.voiceCaption = caption(voice);
     menu.voiceButton = &requireComponent<Button>(voice);
     menu.voiceMissing = &style::label(b, "voiceMissing", nullptr, {360, y + 84}, {660, 50},
                                       "No speech service on this device.",
-                                      style::sized(b, style::kSmall), style::kPaper)
+                                      style::kSmall, style::kPaper)
                              .gameObject();
     GameObject& back = style::button(b, "onBack", nullptr, {360, kBackY}, {480, 108}, style::kPaper,
-                                     "BACK", style::sized(b, style::kHeading), style::kInk);
+                                     "BACK", style::kHeading, style::kInk);
     bindClick(requireComponent<Button>(back), menu, "onBack");
 }
 

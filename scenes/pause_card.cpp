@@ -38,7 +38,7 @@ void pausePanel(SceneBuilder& b, PauseMenu& menu, std::string_view from) {
     style::panel(b, "pauseCard", &panel, {360, kCardY}, kCard, style::kCard, 40);
     style::label(b, "pauseTitle", &panel, {360, top + 80}, {540, 56}, "PAUSED", style::kHeading,
                  style::kAmber, true);
-    style::label(b, "pauseLine", &panel, {360, top + 150}, {540, 36},
+    style::label(b, "pauseLine", &panel, {360, top + (style::largeText(b) ? 168 : 150)}, {540, 36},
                  "The clock waits until you are back.", style::kBody, style::kPaper);
     float y = top + 270;
     GameObject& resume = style::button(b, "resumeButton", &panel, {360, y}, kWideButton,

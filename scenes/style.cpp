@@ -1,5 +1,8 @@
 #include "scenes/style.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace nb::style {
 
 bool largeText(const SceneBuilder& b) { return b.services().playerOptions.get().largeText; }
@@ -28,10 +31,19 @@ Text& label(SceneBuilder& b, std::string name, GameObject* parent, Vec2 center, 
             std::string text, float fontSize, Color color, bool bold, Align align) {
     GameObject& o = b.object(std::move(name), parent);
     o.setPosition({center.x, center.y, 0});
-    o.setSize(size);
     auto& t = o.add<Text>();
+    t.fontSize = sized(b, fontSize);
+    if (largeText(b)) {
+        // Room for the lines the larger type wraps into, estimated on the wide side; the box
+        // grows about its centre, and the scene's large-text layout leaves the room.
+        std::size_t letters = 0;
+        for (unsigned char ch : text) letters += (ch & 0xc0) != 0x80;
+        const float perLine = size.x / (t.fontSize * 0.62f);
+        const float lines = perLine >= 1 ? std::ceil(float(letters) / perLine) : 1;
+        size.y = std::max(size.y, std::max(1.0f, lines) * t.fontSize * 1.2f);
+    }
+    o.setSize(size);
     t.text = std::move(text);
-    t.fontSize = fontSize;
     t.color = color;
     t.bold = bold;
     t.align = align;
@@ -47,8 +59,14 @@ GameObject& button(SceneBuilder& b, std::string name, GameObject* parent, Vec2 c
                    Color fill, std::string caption, float fontSize, Color ink) {
     GameObject& o = panel(b, name, parent, center, size, fill, std::min(size.x, size.y) * 0.35f);
     o.add<Button>();
-    if (!caption.empty())
-        label(b, name + "Caption", &o, center, size, std::move(caption), fontSize, ink, true);
+    if (!caption.empty()) {
+        Text& t = label(b, name + "Caption", &o, center, size, std::move(caption), fontSize, ink, true);
+        if (largeText(b)) {
+            // A caption stays one line on its button; the larger type shrinks only if it must.
+            t.gameObject().setSize(size);
+            fitted(t);
+        }
+    }
     return o;
 }
 

@@ -31,9 +31,13 @@ inline constexpr float kAnswer = 84;
 
 // The player's large text: labels 1.5 times these sizes, in layouts made to hold them.
 inline constexpr float kLargeTextScale = 1.5f;
+inline constexpr float kLargeTextCap = 66;  // type this large already is large
 bool largeText(const SceneBuilder& b);
-// `size` as the player's text size wants it.
-inline float sized(const SceneBuilder& b, float size) { return largeText(b) ? size * kLargeTextScale : size; }
+// `size` as the player's text size wants it (labels do this themselves).
+inline float sized(const SceneBuilder& b, float size) {
+    if (!largeText(b) || size >= kLargeTextCap) return size;
+    return size * kLargeTextScale < kLargeTextCap ? size * kLargeTextScale : kLargeTextCap;
+}
 
 // Bands of the reference space that scenes keep clear: the bottom one holds the banner.
 inline constexpr float kBannerTop = 1180;
