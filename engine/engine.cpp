@@ -48,6 +48,13 @@ Engine::RefBox Engine::referenceBox(const GameObject& o) const {
     return {toReference(o.position()), {o.size().x * ppu * scale.x, o.size().y * ppu * scale.y}};
 }
 
+Engine::RefBox Engine::targetBox(const GameObject& o) const {
+    RefBox box = referenceBox(o);
+    if (!o.get<Button>() && !o.get<TapTarget>()) return box;
+    box.size = {std::max(std::fabs(box.size.x), kMinTarget), std::max(std::fabs(box.size.y), kMinTarget)};
+    return box;
+}
+
 bool Engine::loadNow(std::string_view scene) {
     if (!registry_.find(scene)) return false;
     pendingLoad_.reset();
@@ -301,7 +308,7 @@ GameObject* Engine::hitTest(Vec2 p) const {
             const bool input = b || t;
             const bool blocker = img && img->raycastTarget && img->alpha() > 0.01f;
             if (!input && !blocker) return;
-            const RefBox box = referenceBox(o);
+            const RefBox box = input ? targetBox(o) : referenceBox(o);
             if (std::fabs(p.x - box.centre.x) <= std::fabs(box.size.x) / 2 &&
                 std::fabs(p.y - box.centre.y) <= std::fabs(box.size.y) / 2)
                 top = &o;

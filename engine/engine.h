@@ -125,6 +125,11 @@ public:
         Vec2 centre, size;
     };
     RefBox referenceBox(const GameObject& o) const;
+    // Where an input takes a press: its rectangle, grown about its centre to at least
+    // kMinTarget in each direction (44 CSS pixels on the narrowest phone the page fits, 320
+    // wide), so a small icon is still easy to hit. Other objects: their rectangle.
+    static constexpr float kMinTarget = 100;
+    RefBox targetBox(const GameObject& o) const;
     Vec2 toReference(Vec3 world) const;
     float pixelsPerWorldUnit() const;
     // True while something moves on its own (tweens, scheduled work, pending input/load).

@@ -24,7 +24,9 @@ std::vector<Focusable> focusables(const Engine& engine) {
     for (GameObject* o : engine.sceneObjects()) {
         auto* b = o->get<Button>();
         if (!b || !b->interactable || !o->activeInHierarchy()) continue;
-        const RefRect r = referenceRect(engine, *o);
+        // Where it takes a press (at least Engine::kMinTarget across), as the pointer finds it.
+        const Engine::RefBox t = engine.targetBox(*o);
+        const RefRect r{t.centre.x - t.size.x / 2, t.centre.y - t.size.y / 2, t.size.x, t.size.y};
         if (r.w <= 0 || r.h <= 0) continue;
         if (engine.hitTest(r.center()) != o) continue;  // covered: a pointer could not press it
         const Image* img = o->get<Image>();
