@@ -225,7 +225,7 @@ float card(SceneBuilder& b, GameObject& panel, const std::string& id, const Pane
     const float height = textHeight + kCardButtonStep * float(buttons);
     const float top = kCardY - height / 2;
     style::panel(b, id + "Card", &panel, {360, kCardY}, {kCardWidth, height}, style::kCard, 40);
-    style::fitted(style::label(b, id + "Title", &panel, {360, top + (big ? 64 : 80)}, {560, big ? 80 : 56}, t.title,
+    style::fitted(style::label(b, id + "Title", &panel, {360, top + (big ? 64 : 80)}, {560, big ? 80.0f : 56.0f}, t.title,
                                style::kHeading, t.accent, true));
     style::label(b, id + "Line", &panel, {360, top + (big ? 162 : 160)}, {560, 36}, t.line1, style::kBody,
                  style::kPaper);

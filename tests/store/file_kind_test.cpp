@@ -286,8 +286,9 @@ TEST(Inspect, FollowsLinksAndNamesWhatItFinds) {
 
     // A file swapped for another after the look is no longer the one looked at.
     f = nb::storefile::inspect(dir.file("file"));
-    ASSERT_EQ(::unlink(dir.file("file").c_str()), 0);
-    nbtest::writeBytes(dir.file("other"), "y");  // keeps the old inode from coming straight back
+    // Moved aside, not unlinked: its inode stays taken, so the new file cannot reuse it (a
+    // freed inode can come straight back, more so while other processes churn the disk).
+    ASSERT_EQ(::rename(dir.file("file").c_str(), dir.file("old").c_str()), 0);
     nbtest::writeBytes(dir.file("file"), "z");
     EXPECT_FALSE(nb::storefile::stillSame(f));
 }
