@@ -25,6 +25,9 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # (backends/sdl/ttf.cpp) and the fonts are links into Debian's DejaVu, so both are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-ttf-2.0-0 (>= 2.20), fonts-dejavu-core")
+# The voice option speaks through speech-dispatcher, opened at run time (backends/sdl/speech.cpp):
+# without it the game plays on and the Options screen says there is no voice.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libspeechd2, speech-dispatcher")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "dice arithmetic game for children and grown-ups
 Two to four dice and two numbers are on screen: tap the number that answers
 the question before the time bar runs out. Six modes ask about the same dice:

@@ -7,6 +7,7 @@
 
 #include "app/desktop/options_file.h"
 #include "app/desktop/store_opening.h"
+#include "platform/accessible.h"
 #include "platform/text.h"
 #include "scenes/registry.h"
 
@@ -68,6 +69,8 @@ Engine& Session::makeEngine(int outputW, int outputH, Random& random, Log& log) 
                                        settings_.gameConfig(), info);
     engine_->playerOptions().set(start_);
     engine_->playerOptions().onChange = [this](const PlayerOptions& o) { apply(o); };
+    announcer_ = std::make_unique<sdl::VoiceAnnouncer>(voice_, engine_->playerOptions());
+    engine_->setAnnouncer(announcer_.get());
     return *engine_;
 }
 

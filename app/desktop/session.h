@@ -14,6 +14,7 @@
 #include "backends/sdl/overlays.h"
 #include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/share_bridge.h"
+#include "backends/sdl/speech.h"
 #include "backends/sdl/viewport.h"
 #include "engine/engine.h"
 #include "platform/random.h"
@@ -114,7 +115,11 @@ private:
     sdl::SdlAudio audio_;
     SimulatedAdService ads_;
     std::unique_ptr<PrefStore> store_;
+    // The voice outlives the engine that announces through it.
+    sdl::Voice voice_{sdl::loadSpeechDispatcher()};
+    std::unique_ptr<sdl::VoiceAnnouncer> announcer_;
     std::unique_ptr<Engine> engine_;
+    std::string spokenFocus_;  // the focused button the voice last named
     std::optional<int> held_;     // the pointer that is down
     bool heldByOverlay_ = false;  // an overlay took its press
     bool away_ = false;
