@@ -209,6 +209,13 @@ bool FocusNavigator::press(Engine& engine) {
         move(engine, Move::Next);
         return false;
     }
+    // As a player's tap on it: an answer card takes answers through its tap target on one
+    // wiring and its button on the other, and a click alone reached only the button.
+    for (const Focusable& f : focusables(engine))
+        if (f.name == *focused_) {
+            engine.pointerTap(f.rect.center());
+            return true;
+        }
     engine.click(*focused_);
     return true;
 }

@@ -59,8 +59,8 @@ public:
 
     // Moves the focus; the first move only shows the ring on the first button.
     void move(const Engine& engine, Move m);
-    // Presses the focused button through Engine::click. With no ring shown it shows the ring
-    // instead and returns false.
+    // Presses the focused button as a tap at its middle does (its button and its tap target).
+    // With no ring shown it shows the ring instead and returns false.
     bool press(Engine& engine);
     // Keeps the focus on a button that still exists; forgets it on a new scene.
     void refresh(const Engine& engine);
