@@ -13,7 +13,6 @@ struct AccessibleInput {
     std::string object;  // the scene object ("Right", "onPlay")
     std::string name;    // what it is called ("Answer 8", "Sum, best 12")
     RefRect rect;        // reference units
-    bool operator==(const AccessibleInput&) const = default;
 };
 
 std::vector<AccessibleInput> accessibleInputs(const Engine& engine);
