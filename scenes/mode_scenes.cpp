@@ -249,9 +249,15 @@ void tutorial(SceneBuilder& b, QuestionController& c, const ModeLook& look) {
                  style::kSmall, style::kMuted, true);
     style::label(b, "TutorialMode", &panel, {360, top + (big ? 98 : 104)}, {560, 54}, capitals(look.name),
                  style::kHeading, look.accent, true);
-    for (int i = 0; i < 2; ++i)
-        style::label(b, indexed("TutorialLine", i), &panel, {360, top + (big ? 184 + 96.0f * i : 176 + 44.0f * i)},
-                     {580, 40}, look.howTo[i], style::kBody, style::kPaper);
+    if (big) {
+        // Large text: the two lines as one paragraph, wrapped where the larger type needs.
+        style::label(b, "TutorialLine0", &panel, {360, top + 232}, {590, 40},
+                     std::string(look.howTo[0]) + " " + look.howTo[1], style::kBody, style::kPaper);
+    } else {
+        for (int i = 0; i < 2; ++i)
+            style::label(b, indexed("TutorialLine", i), &panel, {360, top + 176 + 44.0f * i}, {580, 40},
+                         look.howTo[i], style::kBody, style::kPaper);
+    }
     const float exampleY = top + (big ? 382 : 330);
     sprite(b, "TutorialDie0", &panel, {220, exampleY}, 100,
            "die-" + std::to_string(look.exampleFaces[0]), style::kPaper);
