@@ -6,11 +6,13 @@
 
 #include <fmt/format.h>
 
+#include "engine/text_fit.h"
+
 namespace nb {
 
 namespace {
 
-constexpr float kBannerWidth = 400;
+constexpr float kBannerWidth = 360;  // half the width: the left and right placements meet, not overlap
 constexpr float kBannerHeight = 64;
 constexpr float kLargeHeight = 100;
 
@@ -61,7 +63,8 @@ constexpr Color kPlaceholder = Color::rgb(0xe9e9e9);
 constexpr Color kPlaceholderEdge = Color::rgb(0x8a8a8a);
 constexpr Color kPlaceholderInk = Color::rgb(0x222222);
 constexpr Color kTestTag = Color::rgb(0xffd400);
-constexpr Color kCurtain = Color::rgb(0x000000, 0.94f);
+// Opaque: nothing of the game (a fail panel's title) shows through a video or a card.
+constexpr Color kCurtain = Color::rgb(0x000000);
 constexpr Color kControl = Color::rgb(0xffffff);
 
 }  // namespace
@@ -268,8 +271,12 @@ void SimulatedAdService::appendOverlay(DrawList& list) const {
             list.push_back(rect(r.x + 2, r.y + 2, r.w - 4, r.h - 4, kPlaceholder));
             list.push_back(rect(r.x + 10, r.y + (r.h - 28) / 2, 64, 28, kTestTag, 6));
             list.push_back(text(r.x + 10, r.y + (r.h - 28) / 2, 64, 28, "TEST", 18, kPlaceholderInk, true));
-            list.push_back(text(r.x + 80, r.y, r.w - 90, r.h,
-                                fmt::format("Test ad: {} banner", placementName(b)), 22, kPlaceholderInk));
+            // The placement's name on one line, smaller where it is long.
+            DrawCmd name = text(r.x + 80, r.y, r.w - 90, r.h, fmt::format("Test ad: {} banner", placementName(b)), 22,
+                                kPlaceholderInk);
+            name.fontSize = shrunkFontSize(name.text, name.fontSize, false, {name.w, name.h});
+            name.oneLine = true;
+            list.push_back(std::move(name));
         }
     }
     if (screen_ == Screen::None) return;

@@ -229,6 +229,9 @@ public:
     Event onClick;
     // The image that shows the button pressed or under the mouse; its own image when unset.
     Image* targetGraphic = nullptr;
+    // Keyboard order: every button of a higher order comes after those of a lower one, each
+    // order in reading order (the corner's speaker and pause, 1, come after the scene's own).
+    int focusOrder = 0;
     // A copy keeps its listeners: the copy's click calls what the original's calls. It shows
     // its states on its own image (the original's graphic is not the copy's).
     std::unique_ptr<Component> clone() const override {

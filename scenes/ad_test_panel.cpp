@@ -14,23 +14,26 @@ namespace nb {
 namespace {
 
 namespace layout {
-constexpr Vec2 kBackButton{170, 76};
-constexpr float kBackX = 105;  // as the level scene's menu button
-constexpr float kBackY = 64;
-constexpr float kTitleY = 150;
-constexpr float kNoteY = 208;
-// The spawner's copies land in x [-0.57, 1.26], y [-2, 2.47] world units. The camera is
-// moved so that this box fills the table in the upper half: reference x 252 to 468 and
-// y 250 to 780, above the buttons.
-constexpr Vec3 kCameraAt{0.345f, -0.82f, -10};
-constexpr float kTableY = 515;
-constexpr Vec2 kTableSize{672, 600};
+// The top band, down to y 100, is left to the top banners this panel shows (only the corner of
+// the speaker lies in it, as in every scene); the panel starts below it.
+constexpr Vec2 kBackButton{160, 76};
+constexpr float kBackX = 96;  // as the level scene's menu button
+constexpr float kBackY = 150;
+constexpr Vec2 kTitle{500, 70};
+constexpr float kTitleX = 440;
+constexpr float kNoteY = 210;
+// The spawner's copies land in x [-0.57, 1.26], y [-2, 2.47] world units; a die reaches 0.45
+// further. The camera is moved so that this box (reference y 236 to 870 at 118.5 units a
+// world unit) lies within the table, clear of the note above and the buttons below.
+constexpr Vec3 kCameraAt{0.345f, -0.5f, -10};
+constexpr float kTableY = 560;
+constexpr Vec2 kTableSize{672, 660};
 constexpr float kDieSize = 0.9f;
 constexpr float kTemplateX = -30;  // off camera: only the copies are seen
 constexpr float kColumnX[2] = {185, 535};
-constexpr Vec2 kButton{320, 90};
-constexpr float kFirstRowY = 880;
-constexpr float kRowStep = 110;
+constexpr Vec2 kButton{320, 84};
+constexpr float kFirstRowY = 935;
+constexpr float kRowStep = 95;
 }  // namespace layout
 
 void buildAdTestPanel(SceneBuilder& b) {
@@ -47,10 +50,12 @@ void buildAdTestPanel(SceneBuilder& b) {
     auto& link = back.add<SceneLink>();
     link.sceneName = std::string(scene::MainMenu);
     bindClick(*back.get<Button>(), link, "OpenScene");
-    style::label(b, "Title", nullptr, {360, kTitleY}, {640, 70}, "AD TEST PANEL", style::kTitle,
-                 style::kAmber, true);
+    style::fitted(style::label(b, "Title", nullptr, {kTitleX, kBackY}, kTitle, "AD TEST PANEL", style::kTitle,
+                               style::kAmber, true));
     style::label(b, "Note", nullptr, {360, kNoteY}, {640, 36}, "Each button sends one request.",
                  style::kBody, style::kMuted);
+
+    style::speakerButton(b);
 
     auto& spawner = b.object("SpawnObjetcs").add<SpawnObjetcs>();
     for (int i = 0; i < 2; ++i) {

@@ -38,11 +38,10 @@ namespace nb {
 namespace {
 
 namespace layout {
-constexpr float kTopBarY = 64;
-constexpr Vec2 kTopButton{170, 76};
-constexpr float kPauseX = 58;
-constexpr float kPauseSize = 76;
-constexpr float kTopButtonX[3] = {200, 430, 615};
+constexpr float kTopBarY = style::kCornerY;
+// The top row: menu, restart and reset from the left, then the corner of speaker and pause.
+constexpr Vec2 kTopButton{160, 76};
+constexpr float kTopButtonX[3] = {96, 274, 452};
 
 constexpr float kHeadingY = 182;
 constexpr float kOfY = 240;
@@ -324,7 +323,8 @@ void buildLevelScene(SceneBuilder& b) {
 
     // Top bar. Restarting and erasing cannot be undone, so each asks first.
     PauseMenu& pause = pauseMenu(b, gm, "onHome");
-    pauseButton(b, pause, {kPauseX, kTopBarY}, kPauseSize);
+    style::speakerButton(b);
+    pauseButton(b, pause, {style::kPauseX, style::kCornerY}, style::kCornerButton);
     GameObject& home = style::button(b, "onHome", nullptr, {kTopButtonX[0], kTopBarY}, kTopButton,
                                      style::kSky, "MENU");
     bindClick(*home.get<Button>(), gm, "onHome");

@@ -1,7 +1,8 @@
 // "MainMenu": the first scene the application opens. A card for every mode with a menu entry
 // in the mode table, in table order, each with its name, a line on what it asks and its best
-// score (the looks: scenes/mode_looks.h); below them the level mode, the second sum scene
-// and the share button. The band from style::kBannerTop down stays free for the banner.
+// score (the looks: scenes/mode_looks.h), and one for the second sum scene; below them the
+// level mode, the share button and the options. The band from style::kBannerTop down stays
+// free for the banner.
 #include <array>
 #include <string>
 #include <tuple>
@@ -13,6 +14,7 @@
 #include "game/menu/ui_manager.h"
 #include "game/state/modes.h"
 #include "platform/accessible.h"
+#include "platform/required.h"
 #include "scenes/mode_looks.h"
 #include "scenes/style.h"
 
@@ -23,22 +25,22 @@ namespace {
 namespace layout {
 // Title block. The space around the title, down to kCardsTop, is left for decoration
 // (a scattered pair of dice may live there).
-constexpr float kTitleY = 118;
-constexpr float kTaglineY = 190;
-constexpr float kCardsTop = 320;
+constexpr float kTitleY = 150;  // below the corner of the speaker
+constexpr float kTaglineY = 204;
+constexpr float kCardsTop = 290;
 constexpr float kCardWidth = 656;
-constexpr float kCardHeight = 112;
-constexpr float kCardStep = 126;
+constexpr float kCardHeight = 104;  // seven cards between the heading and the links
+constexpr float kCardStep = 112;
 constexpr float kCardLeft = 360 - kCardWidth / 2;
 constexpr float kBadgeX = kCardLeft + 62;
-constexpr float kBadgeSize = 76;
+constexpr float kBadgeSize = 72;
 constexpr float kTextLeft = kCardLeft + 126;
 constexpr float kTextWidth = 400;
 constexpr float kBestX = kCardLeft + kCardWidth - 70;
-constexpr float kLinksY = 1118;
-constexpr float kLinkWidth = 156;
+constexpr float kLinksY = 1124;
+constexpr float kLinkWidth = 200;
 constexpr float kLinkHeight = 100;  // 44 CSS px on a 320 x 568 phone
-constexpr float kLinkX[4] = {105, 275, 445, 615};
+constexpr float kLinkX[3] = {128, 360, 592};
 }  // namespace layout
 
 Text& leftLabel(SceneBuilder& b, std::string name, GameObject* parent, float top, float height,
@@ -49,15 +51,12 @@ Text& leftLabel(SceneBuilder& b, std::string name, GameObject* parent, float top
                         Align::Left);
 }
 
-// One mode card: the whole card is the play button.
-Text& card(SceneBuilder& b, UIManager& menu, const PlayMode& m, int index) {
-    const ModeLook& c = lookOf(m);
+// One mode card: the whole card is its button; `id` names it. Returns the card.
+GameObject& cardOf(SceneBuilder& b, const ModeLook& c, const std::string& id, int index) {
     const float y = layout::kCardsTop + layout::kCardHeight / 2 + index * layout::kCardStep;
-    const std::string id(m.menuHandler);
-
     GameObject& o = style::panel(b, id, nullptr, {360, y}, {layout::kCardWidth, layout::kCardHeight},
                                  style::kCard, 24);
-    bindClick(o.add<Button>(), menu, m.menuHandler);
+    o.add<Button>();
 
     style::decoration(b, id + "Stripe", &o, {layout::kCardLeft + 4, y}, {8, layout::kCardHeight - 36},
                c.accent, Shape::Rect);
@@ -71,15 +70,25 @@ Text& card(SceneBuilder& b, UIManager& menu, const PlayMode& m, int index) {
     if (big) {
         // Large text: the name alone, on one line; the line about the mode is in its name for
         // a screen reader and in the tutorial.
-        style::fitted(leftLabel(b, id + "Name", &o, top + 22, 68, c.name, 38, style::kPaper, true));
+        style::fitted(leftLabel(b, id + "Name", &o, top + 18, 68, c.name, 38, style::kPaper, true));
     } else {
-        leftLabel(b, id + "Name", &o, top + 18, 46, c.name, 38, style::kPaper, true);
-        leftLabel(b, id + "Line", &o, top + 66, 30, c.menuLine, style::kSmall, style::kMuted, false);
+        leftLabel(b, id + "Name", &o, top + 12, 46, c.name, 38, style::kPaper, true);
+        style::fitted(leftLabel(b, id + "Line", &o, top + 60, 30, c.menuLine, style::kSmall, style::kMuted, false));
     }
+    return o;
+}
 
-    style::label(b, id + "BestCaption", &o, {layout::kBestX, top + (big ? 24 : 30)}, {120, 28}, "BEST",
+// A mode of the menu's own: its card plays it and shows its best.
+Text& card(SceneBuilder& b, UIManager& menu, const PlayMode& m, int index) {
+    const ModeLook& c = lookOf(m);
+    const std::string id(m.menuHandler);
+    GameObject& o = cardOf(b, c, id, index);
+    bindClick(requireComponent<Button>(o), menu, m.menuHandler);
+    const float top = o.position().y - layout::kCardHeight / 2;
+    const bool big = style::largeText(b);
+    style::label(b, id + "BestCaption", &o, {layout::kBestX, top + (big ? 20 : 26)}, {120, 28}, "BEST",
                  style::kSmall - 4, style::kMuted, true);
-    Text& best = style::number(b, std::string(m.menuLabel), &o, {layout::kBestX, top + (big ? 76 : 70)},
+    Text& best = style::number(b, std::string(m.menuLabel), &o, {layout::kBestX, top + (big ? 70 : 64)},
                                {136, 52}, "0", style::kHeading, c.accent);
     auto& name = o.add<AccessibleName>();  // "Sum, best 12"
     name.name = std::string(c.name) + ", best ";
@@ -98,20 +107,29 @@ void buildMainMenu(SceneBuilder& b) {
     }
 
     const bool big = style::largeText(b);
-    style::label(b, "Title", nullptr, {360, big ? 96 : layout::kTitleY}, {640, 90}, "NUMBLAZE", style::kTitle + 12,
-                 style::kAmber, true);
-    style::label(b, "Tagline", nullptr, {360, big ? 200 : layout::kTaglineY}, {640, 40},
+    style::label(b, "Title", nullptr, {360, big ? layout::kTitleY - 8 : layout::kTitleY}, {640, 90}, "NUMBLAZE",
+                 style::kTitle + 12, style::kAmber, true);
+    style::label(b, "Tagline", nullptr, {360, big ? layout::kTaglineY + 4 : layout::kTaglineY}, {640, 40},
                  "Read the dice. Beat the clock.", style::kBody, style::kMuted);
     style::label(b, "ModesHeading", nullptr, {360, layout::kCardsTop - 34}, {640, 36},
                  "CHOOSE A MODE", style::kSmall, style::kPaper, true);
+
+    style::speakerButton(b);
 
     GameObject& managerObject = b.object("UIManager");
     auto& menu = managerObject.add<UIManager>();
     int cards = 0;
     for (const PlayMode& m : kPlayModes)
         if (!m.menuHandler.empty()) menu.bestScoreLabel(m) = &card(b, menu, m, cards++);
+    // The second sum scene has no entry of the menu's own: a card that opens it by its name.
+    const PlayMode& second = requireMode(scene::Add2);
+    GameObject& secondCard = cardOf(b, lookOf(second), "OpenScene2", cards++);
+    auto& toSecond = secondCard.add<SceneLink>();
+    toSecond.sceneName = std::string(scene::Add2);
+    bindClick(requireComponent<Button>(secondCard), toSecond, "OpenScene");
+    secondCard.add<AccessibleName>().name = std::string(lookOf(second).name) + ": " + lookOf(second).menuLine;
 
-    // The ways into the level mode and the second sum scene are scene data.
+    // The way into the level mode is scene data.
     auto linkButton = [&](std::string name, int slot, Color fill, const char* caption) -> GameObject& {
         GameObject& o = style::button(b, std::move(name), nullptr, {layout::kLinkX[slot], layout::kLinksY},
                                       {layout::kLinkWidth, layout::kLinkHeight}, fill, caption);
@@ -125,9 +143,8 @@ void buildMainMenu(SceneBuilder& b) {
         bindClick(*o.get<Button>(), l, "OpenScene");
     };
     link("OpenScene", 0, style::kAmber, "Levels", scene::GamePlay);
-    link("OpenScene2", 1, style::kSky, "Sum II", scene::Add2);
 
-    GameObject& options = linkButton("onOptions", 3, style::kPaper, "Options");
+    GameObject& options = linkButton("onOptions", 2, style::kPaper, "Options");
     auto& toOptions = options.add<OptionsLink>();
     toOptions.from = std::string(scene::MainMenu);
     bindClick(*options.get<Button>(), toOptions, "onOptions");
@@ -137,7 +154,7 @@ void buildMainMenu(SceneBuilder& b) {
 
     GameObject& shareObject = b.object("socioshare");
     auto& share = shareObject.add<socioshare>();
-    GameObject& shareButton = linkButton("OnAndroidTextSharingClick", 2, style::kMint, "Share");
+    GameObject& shareButton = linkButton("OnAndroidTextSharingClick", 1, style::kMint, "Share");
     bindClick(*shareButton.get<Button>(), share, "OnAndroidTextSharingClick");
 }
 

@@ -12,7 +12,7 @@ namespace nb {
 struct ModeLook {
     std::string_view scene;
     const char* name;      // "Next number"; the question scene shows it in capitals
-    const char* menuLine;  // under the name on the menu card; null: not on the menu
+    const char* menuLine;  // under the name on the menu card
     const char* badge;     // the menu card's symbol
     const char* prompt;    // under the time bar
     std::array<const char*, 2> howTo;  // the tutorial's two lines; null: no tutorial
@@ -33,13 +33,13 @@ inline constexpr std::array<ModeLook, kPlayModes.size()> kModeLooks{{
      .accent = style::kAmber},
     {.scene = scene::Add2,
      .name = "Sum II",
-     .menuLine = nullptr,
+     .menuLine = "Sum, no tutorial, same best",
      .badge = "+",
      .prompt = "Tap the sum of the pips",
      .howTo = {nullptr, nullptr},
      .exampleFaces = {2, 5},
      .exampleAnswer = "7",
-     .accent = style::kSky},
+     .accent = style::kAmber},  // the sum mode's own colour
     {.scene = scene::DoubleIt,
      .name = "Double",
      .menuLine = "Twice the sum of the pips",
@@ -66,7 +66,7 @@ inline constexpr std::array<ModeLook, kPlayModes.size()> kModeLooks{{
      .howTo = {"Add up the pips on the dice and", "tap the sum as a negative number."},
      .exampleFaces = {2, 5},
      .exampleAnswer = "-7",
-     .accent = style::kCoral},
+     .accent = style::kRose},
     {.scene = scene::NextNumber,
      .name = "Next number",
      .menuLine = "The number right after the sum",
@@ -75,7 +75,7 @@ inline constexpr std::array<ModeLook, kPlayModes.size()> kModeLooks{{
      .howTo = {"Add up the pips on the dice and", "tap the number that comes next."},
      .exampleFaces = {2, 5},
      .exampleAnswer = "8",
-     .accent = style::kSky},
+     .accent = style::kLilac},
     {.scene = scene::Average,
      .name = "Average",
      .menuLine = "The mean of the pips",
@@ -84,7 +84,7 @@ inline constexpr std::array<ModeLook, kPlayModes.size()> kModeLooks{{
      .howTo = {"Share the pips out evenly among", "the dice and tap what each gets."},
      .exampleFaces = {3, 5},
      .exampleAnswer = "4",
-     .accent = style::kAmber},
+     .accent = style::kLime},
 }};
 
 constexpr bool everyModeHasALook() {

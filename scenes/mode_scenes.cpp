@@ -37,14 +37,14 @@ constexpr float kHudY = 84;
 constexpr Vec2 kHudSize{688, 124};
 constexpr float kHudCaptionY = 50;
 constexpr float kHudValueY = 100;
-constexpr float kHeartX = 108;  // clear of the speaker button in the top-left corner
-constexpr float kHeartStep = 60;
-constexpr float kHeartSize = 52;
-constexpr float kBestX = 540;
-constexpr Vec2 kBestSize{150, 52};
-constexpr Vec2 kScoreSize{240, 76};
-constexpr float kPauseX = 654;
-constexpr float kPauseSize = 64;
+// Left to right: the lives, the score, the best, and the corner of speaker and pause.
+constexpr float kHeartX = 64;
+constexpr float kHeartStep = 54;
+constexpr float kHeartSize = 48;
+constexpr float kScoreX = 292;
+constexpr Vec2 kScoreSize{176, 76};
+constexpr float kBestX = 458;
+constexpr Vec2 kBestSize{140, 52};
 
 constexpr float kTableY = 462;
 constexpr Vec2 kTableSize{672, 600};
@@ -62,6 +62,7 @@ constexpr const float (&kSlotX)[2] = style::kAnswerSlotX;
 constexpr float kCardY = 610;
 constexpr Vec2 kTutorialCard{620, 640};
 constexpr Vec2 kFailCard{600, 780};
+constexpr float kFailTop = 158;
 constexpr Vec2 kNewBestBadge{260, 48};
 constexpr Vec2 kWideButton{480, 100};
 constexpr float kButtonStep = 130;
@@ -132,18 +133,19 @@ void hud(SceneBuilder& b, QuestionController& c, const ControllerRow& row, Pause
                                    style::kCoral)
                                 .gameObject());
     }
-    style::label(b, "ScoreCaption", nullptr, {360, kHudCaptionY}, {200, 28}, "SCORE",
+    style::label(b, "ScoreCaption", nullptr, {kScoreX, kHudCaptionY}, {kScoreSize.x, 28}, "SCORE",
                  style::kSmall, style::kMuted, true);
     if (row.scoreLabels >= 3)  // a soft drop shadow under the score
-        c.scoreText2 = &style::number(b, "scoreText2", nullptr, {363, kHudValueY + 4}, kScoreSize,
+        c.scoreText2 = &style::number(b, "scoreText2", nullptr, {kScoreX + 3, kHudValueY + 4}, kScoreSize,
                                       "0", style::kTitle, Color::rgb(0x0b1024, 0.55f));
-    c.scoreText = &style::number(b, "scoreText", nullptr, {360, kHudValueY}, kScoreSize, "0",
+    c.scoreText = &style::number(b, "scoreText", nullptr, {kScoreX, kHudValueY}, kScoreSize, "0",
                                  style::kTitle, style::kPaper);
     style::label(b, "BestCaption", nullptr, {kBestX, kHudCaptionY}, {kBestSize.x, 28}, "BEST",
                  style::kSmall, style::kMuted, true);
     c.highScoreText = &style::number(b, "highScoreText", nullptr, {kBestX, kHudValueY}, kBestSize,
                                      "0", style::kHeading, style::kAmber);
-    pauseButton(b, pause, {kPauseX, kHudY}, kPauseSize);
+    style::speakerButton(b);
+    pauseButton(b, pause, {style::kPauseX, style::kCornerY}, style::kCornerButton);
 }
 
 void dice(SceneBuilder& b, QuestionController& c) {
@@ -282,8 +284,9 @@ void failPanel(SceneBuilder& b, QuestionController& c, const PlayMode& m) {
     // A scene that no continue tag reloads gets no continue button: a video would buy nothing.
     const bool canContinue = !m.continueTag.empty();
     const Vec2 card{kFailCard.x, kFailCard.y - (canContinue ? 0 : kButtonStep)};
-    const float top = kCardY - card.y / 2;
-    style::panel(b, "FailCard", &panel, {360, kCardY}, card, style::kCard, 40);
+    // The card hangs from just under the HUD, over the whole dice table, so no die shows above it.
+    const float top = kFailTop;
+    style::panel(b, "FailCard", &panel, {360, top + card.y / 2}, card, style::kCard, 40);
     style::label(b, "FailTitle", &panel, {360, top + 70}, {540, 56}, "OUT OF LIVES",
                  style::kHeading, style::kCoral, true);
     // The run's moment: "New best!" when it beat the best it started from, and the best.

@@ -33,6 +33,7 @@ Text* caption(GameObject& button) { return button.getInChildren<Text>(); }
 void buildOptions(SceneBuilder& b) {
     using namespace layout;
     style::backdrop(b, "Backdrop", style::kBackdrops[0]);
+    style::speakerButton(b);
     style::label(b, "OptionsTitle", nullptr, {360, style::largeText(b) ? kTitleY - 16 : kTitleY}, {640, 90}, "OPTIONS",
                  style::kTitle, style::kAmber, true);
     style::label(b, "OptionsLine", nullptr, {360, style::largeText(b) ? kLineY + 16 : kLineY}, {660, 50},

@@ -2,6 +2,7 @@
 
 #include "game/extras/options_menu.h"
 #include "platform/accessible.h"
+#include "platform/required.h"
 #include "scenes/style.h"
 
 namespace nb {
@@ -27,7 +28,9 @@ GameObject& pauseButton(SceneBuilder& b, PauseMenu& menu, Vec2 centre, float siz
                                     style::kPaper, Shape::Rect);
     icon.sprite = "pause";
     button.add<AccessibleName>().name = "Pause";
-    bindClick(*button.get<Button>(), menu, "Pause");
+    Button& press = requireComponent<Button>(button);
+    press.focusOrder = style::kCornerFocusOrder;
+    bindClick(press, menu, "Pause");
     return button;
 }
 

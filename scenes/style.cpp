@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/extras/sound_switch.h"
+#include "platform/accessible.h"
+#include "platform/required.h"
+
 namespace nb::style {
 
 bool largeText(const SceneBuilder& b) { return b.services().playerOptions.get().largeText; }
@@ -80,6 +84,25 @@ Image& decoration(SceneBuilder& b, std::string name, GameObject* parent, Vec2 ce
 
 GameObject& shade(SceneBuilder& b, std::string name) {
     return panel(b, std::move(name), nullptr, {360, 640}, {720, 1280}, kShade);
+}
+
+GameObject& speakerButton(SceneBuilder& b) {
+    auto& sound = b.object("SoundSwitch").add<SoundSwitch>();
+    const Vec2 at{kSpeakerX, kCornerY};
+    GameObject& o = button(b, "soundButton", nullptr, at, {kCornerButton, kCornerButton},
+                           Color::rgb(0x0b1024, 0.45f), "");
+    Image& icon = decoration(b, "soundIcon", &o, at, {kCornerButton * 0.62f, kCornerButton * 0.62f}, kPaper,
+                             Shape::Rect);
+    icon.sprite = "speaker";
+    sound.icon = &icon;
+    AudioSource& tap = b.object("soundOnSound").add<AudioSource>();
+    tap.clip = "tap";
+    sound.onSound = &tap;
+    sound.spoken = &o.add<AccessibleName>();
+    Button& press = requireComponent<Button>(o);
+    press.focusOrder = kCornerFocusOrder;
+    bindClick(press, sound, "Toggle");
+    return o;
 }
 
 GameObject& backdrop(SceneBuilder& b, std::string name, Color color) {

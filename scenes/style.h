@@ -17,6 +17,12 @@ inline constexpr Color kAmber = Color::rgb(0xffb627);        // primary accent
 inline constexpr Color kSky = Color::rgb(0x5cc8ff);          // secondary accent
 inline constexpr Color kCoral = Color::rgb(0xff7a6b);        // lives, warnings
 inline constexpr Color kMint = Color::rgb(0x6fe3b5);         // success touches
+// Two more accents, so that each of the six modes has its own; like the four above, each reads
+// at 4.5:1 or more against the cards and every backdrop, and the ink reads on each.
+inline constexpr Color kLilac = Color::rgb(0xc8aeff);
+inline constexpr Color kLime = Color::rgb(0xc8e86a);
+// The coral made light enough to read as text on every backdrop (the negative mode's accent).
+inline constexpr Color kRose = Color::rgb(0xffa597);
 inline constexpr Color kShade = Color::rgb(0x0b1024, 0.72f);  // dimming behind panels
 inline constexpr Color kCard = Color::rgb(0x283259);         // panels on the backdrop
 inline constexpr Color kBackdrops[] = {Color::rgb(0x243b6b), Color::rgb(0x3b2f63),
@@ -41,6 +47,18 @@ inline float sized(const SceneBuilder& b, float size) {
 
 // Bands of the reference space that scenes keep clear: the bottom one holds the banner.
 inline constexpr float kBannerTop = 1180;
+
+// The corner every scene keeps for the game's own buttons, at the top right: the speaker, and
+// beside it, outermost, the pause button where the scene has one. Nothing else of a scene lies
+// there, so neither ever moves or covers a game button.
+inline constexpr float kCornerY = 84;
+inline constexpr float kCornerButton = 64;
+inline constexpr float kSpeakerX = 580;
+inline constexpr float kPauseX = 654;
+// The keyboard reaches the corner after the scene's own buttons.
+inline constexpr int kCornerFocusOrder = 1;
+// The left edge of the corner: a scene's own top row ends before it.
+inline constexpr float kCornerLeft = kSpeakerX - kCornerButton / 2 - 8;
 
 // The question layout the mode scenes and the level scene share: time bar, answer cards and
 // the x of the two answer slots.
@@ -80,6 +98,9 @@ Image& decoration(SceneBuilder& b, std::string name, GameObject* parent, Vec2 ce
 // Full-screen dimming under a panel's card; it keeps taps from reaching what lies behind it.
 // Shown as made: a scene hides the panels that wait for their moment.
 GameObject& shade(SceneBuilder& b, std::string name);
+
+// The speaker button ("soundButton", with its SoundSwitch) in the corner.
+GameObject& speakerButton(SceneBuilder& b);
 
 // A full-screen backdrop image (Layer::Backdrop) that takes no taps.
 GameObject& backdrop(SceneBuilder& b, std::string name, Color color);

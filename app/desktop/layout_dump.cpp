@@ -27,7 +27,6 @@ std::string layoutText(Engine& engine, const Session& session, const sdl::Viewpo
         const sdl::RefRect r = sdl::referenceRect(engine, *o);
         line(b ? "button" : "tap", r, engine.hitTest(r.center()) == o, o->name());
     }
-    line("overlay", overlays.mute.rect(), true, session.muted() ? "sound-off" : "sound-on");
     if (overlays.sheet.isOpen()) {
         line("overlay", overlays.sheet.copyRect(), true, "share-copy");
         line("overlay", overlays.sheet.closeRect(), true, "share-close");

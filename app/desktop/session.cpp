@@ -42,7 +42,6 @@ Session::Session(const CommandLine& options, const Settings& settings, const Sce
     if (options.mute) start_.sound = false;
     if (!saved.problem.empty()) tellStore("options: " + saved.problem + "; the rest of the options apply");
     audio_.setMuted(!start_.sound);
-    overlays_.mute.setMuted(audio_.muted());
 }
 
 std::string Session::startScene() const { return options_.scene ? *options_.scene : std::string(kFirstScene); }
@@ -68,17 +67,13 @@ Engine& Session::makeEngine(int outputW, int outputH, Random& random, Log& log) 
     engine_ = std::make_unique<Engine>(EngineDeps{*store_, ads_, android_, random, log, audio_}, scenes_,
                                        settings_.gameConfig(), info);
     engine_->playerOptions().set(start_);
-    engine_->playerOptions().onChange = [this](const PlayerOptions& o) { apply(o); };
     announcer_ = std::make_unique<sdl::VoiceAnnouncer>(voice_, engine_->playerOptions());
     engine_->setAnnouncer(announcer_.get());
     return *engine_;
 }
 
-void Session::apply(const PlayerOptions& o) { overlays_.mute.setMuted(!o.sound); }
-
 void Session::keepOptions() {
     engine_->playerOptions().onChange = [this](const PlayerOptions& o) {
-        apply(o);
         if (const std::string err = writeOptionsFile(settings_.optionsPath, o, defaults_); !err.empty())
             tellStore("options not kept: " + err);
     };
@@ -97,10 +92,6 @@ bool Session::pointerDown(int pointer, Vec2 p, const sdl::Viewport& viewport) {
     }
     if (o.banner.visible() && o.banner.rect().contains(p)) {
         o.banner.dismiss();
-        return true;
-    }
-    if (o.mute.rect().contains(p)) {
-        toggleMute();
         return true;
     }
     if (ads_.handlePointer(p)) return true;
@@ -161,13 +152,10 @@ void Session::toggleMute() {
     } else {
         audio_.setMuted(!audio_.muted());
     }
-    overlays_.mute.setMuted(audio_.muted());
     if (!audio_.muted()) audio_.play(std::string("tap"));
 }
 
 void Session::afterFrame(Engine& engine) {
-    overlays_.mute.setMuted(audio_.muted());  // the pause card's sound switch too
-    overlays_.mute.place(sdl::inputRects(engine));
     overlays_.focus.refresh(engine);
     if (!overlays_.sheet.isOpen()) overlays_.sheetFocusShown = false;
 }
@@ -176,8 +164,6 @@ void Session::compose(Engine& engine, DrawList& out) const {
     const Overlays& o = overlays_;
     out = engine.drawList();
     if (&engine == engine_.get()) ads_.appendOverlay(out);
-    // A notice lies over the corner the speaker may use; it goes first until dismissed.
-    if (!o.banner.visible() || !o.banner.rect().overlaps(o.mute.rect())) o.mute.append(out, false);
     o.banner.append(out);
     if (!o.sheet.isOpen() && !ads_.blocksInput()) o.focus.append(engine, out);
     o.sheet.append(out, o.sheetFocusShown);

@@ -26,7 +26,6 @@ namespace nb::desktop {
 struct Overlays {
     explicit Overlays(sdl::ShareSheet::Clipboard clipboard) : sheet(std::move(clipboard)) {}
     sdl::NoticeBanner banner;
-    sdl::MuteButton mute;
     sdl::FocusNavigator focus;
     sdl::ShareSheet sheet;
     bool sheetFocusShown = false;  // the sheet's focus ring shows after the first key
@@ -102,7 +101,6 @@ public:
 
 private:
     void tellStore(const std::string& text);  // on standard error and in the notice banner
-    void apply(const PlayerOptions& o);       // what the backend shows of the options
 
     const CommandLine& options_;
     const Settings& settings_;

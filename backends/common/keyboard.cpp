@@ -30,7 +30,7 @@ std::vector<Focusable> focusables(const Engine& engine) {
         if (r.w <= 0 || r.h <= 0) continue;
         if (engine.hitTest(r.center()) != o) continue;  // covered: a pointer could not press it
         const Image* img = o->get<Image>();
-        out.push_back({o->name(), r, img && img->shape == Shape::Rounded ? img->radius : 0});
+        out.push_back({o->name(), r, img && img->shape == Shape::Rounded ? img->radius : 0, b->focusOrder});
     }
     // Rows are found first, so that the order is a strict one whatever the layout.
     std::stable_sort(out.begin(), out.end(),
@@ -46,6 +46,7 @@ std::vector<Focusable> focusables(const Engine& engine) {
     std::vector<std::size_t> idx(out.size());
     for (std::size_t i = 0; i < idx.size(); ++i) idx[i] = i;
     std::stable_sort(idx.begin(), idx.end(), [&](std::size_t a, std::size_t b) {
+        if (out[a].order != out[b].order) return out[a].order < out[b].order;
         if (row[a] != row[b]) return row[a] < row[b];
         return out[a].rect.center().x < out[b].rect.center().x;
     });

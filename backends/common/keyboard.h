@@ -20,8 +20,10 @@ struct Focusable {
     std::string name;
     RefRect rect;
     float radius = 0;  // corner radius of its image
+    int order = 0;     // its button's focusOrder
 };
-// In reading order: rows top to bottom (within 12 units is one row), then left to right.
+// By focus order, then in reading order: rows top to bottom (within 12 units is one row), then
+// left to right.
 std::vector<Focusable> focusables(const Engine& engine);
 // Every active input of the scene (buttons and tap targets), for keeping overlays off them.
 std::vector<RefRect> inputRects(const Engine& engine);

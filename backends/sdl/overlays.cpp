@@ -7,8 +7,6 @@ namespace nb::sdl {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-
 // The game's palette, so the backend's pieces sit well next to the scenes.
 constexpr Color kInk = Color::rgb(0x1d2440);
 constexpr Color kPaper = Color::rgb(0xfdfbf5);
@@ -45,61 +43,6 @@ int estimateLines(const std::string& text, float width, float size) {
 }
 
 }  // namespace
-
-// ---------------------------------------------------------------------------------------------
-const std::vector<RefRect>& MuteButton::spots() {
-    // Above the banner band (which starts at 1180) in the bottom-left corner; then the top-left
-    // corner, then the right-hand ones (the score bar lives top right, so that one comes last).
-    static const std::vector<RefRect> s{{8, 1112, kSize, kSize},
-                                        {8, 8, kSize, kSize},
-                                        {kRefWidth - 8 - kSize, 1112, kSize, kSize},
-                                        {kRefWidth - 8 - kSize, 8, kSize, kSize}};
-    return s;
-}
-
-bool MuteButton::place(const std::vector<RefRect>& inputs) {
-    const RefRect* chosen = &spots().front();
-    for (const RefRect& s : spots()) {
-        const RefRect margin{s.x - 4, s.y - 4, s.w + 8, s.h + 8};
-        if (std::none_of(inputs.begin(), inputs.end(),
-                         [&](const RefRect& r) { return r.overlaps(margin); })) {
-            chosen = &s;
-            break;
-        }
-    }
-    const bool moved = chosen->x != rect_.x || chosen->y != rect_.y;
-    rect_ = *chosen;
-    return moved;
-}
-
-void MuteButton::append(DrawList& list, bool focused) const {
-    const RefRect& r = rect_;
-    addRect(list, r, Color::rgb(0x283259, 0.88f), 16);
-    const float x = r.x, cy = r.y + r.h / 2;
-    const Color ink = muted_ ? kMuted : kPaper;
-    // The speaker: a small box and a cone widening to the right.
-    addRect(list, {x + 13, cy - 6, 8, 12}, ink, 2);
-    for (int i = 0; i < 10; ++i) {
-        const float half = 6 + i * 0.9f;
-        addRect(list, {x + 20 + i, cy - half, 1.4f, half * 2}, ink);
-    }
-    if (muted_) {
-        // A cross where the sound waves would be.
-        for (int i = -5; i <= 5; ++i) {
-            const float d = float(i) * 1.6f;
-            addCircle(list, {x + 40 + d, cy + d}, 1.9f, kCoral);
-            addCircle(list, {x + 40 + d, cy - d}, 1.9f, kCoral);
-        }
-    } else {
-        for (float radius : {8.0f, 15.0f}) {
-            for (int i = -6; i <= 6; ++i) {
-                const float a = float(i) / 6 * (kPi / 4);
-                addCircle(list, {x + 31 + std::cos(a) * radius, cy + std::sin(a) * radius}, 1.6f, ink);
-            }
-        }
-    }
-    if (focused) addRing(list, {r.x - 6, r.y - 6, r.w + 12, r.h + 12}, 22, 4, kPaper);
-}
 
 // ---------------------------------------------------------------------------------------------
 void NoticeBanner::push(std::string text) {

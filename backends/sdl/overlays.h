@@ -1,7 +1,7 @@
 #pragma once
-// What the desktop backend draws over the game, in reference space: the mute button, the
-// store's notices, the share sheet and the keyboard focus ring. Plain draw-list commands and
-// rectangles, no SDL, so tests can look at them directly.
+// What the desktop backend draws over the game, in reference space: the store's notices, the
+// share sheet and the keyboard focus ring. Plain draw-list commands and rectangles, no SDL, so
+// tests can look at them directly.
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,26 +19,6 @@ using backend::addRect;
 using backend::addRing;
 using backend::addText;
 using backend::RefRect;
-
-// The speaker button. Its place is the first of its spots that covers none of the scene's
-// inputs, so it never sits on a game button.
-class MuteButton {
-public:
-    static constexpr float kSize = 56;
-    // Bottom left above the banner band, top left, bottom right, top right.
-    static const std::vector<RefRect>& spots();
-
-    bool muted() const { return muted_; }
-    void setMuted(bool m) { muted_ = m; }
-    // Picks the spot for the scene's input rectangles; true when it moved.
-    bool place(const std::vector<RefRect>& sceneInputs);
-    const RefRect& rect() const { return rect_; }
-    void append(DrawList& list, bool focused) const;
-
-private:
-    bool muted_ = false;
-    RefRect rect_ = spots().front();
-};
 
 // The store's messages to the player, one at a time at the top, until dismissed.
 class NoticeBanner {

@@ -39,10 +39,11 @@ struct Menu : ::testing::Test {
 };
 
 TEST_F(Menu, FocusWalksTheButtonsInReadingOrder) {
+    // The mode cards, the second sum scene's card, the row of links, and the corner's speaker.
     const std::vector<std::string> expected{"onPlay",        "onPlay2X",         "onPlay3X",
                                             "onPlayInverse", "onPlayNextNumber", "onPlayAvarage",
-                                            "OpenScene",     "OpenScene2",       "OnAndroidTextSharingClick",
-                                            "onOptions"};
+                                            "OpenScene2",    "OpenScene",        "OnAndroidTextSharingClick",
+                                            "onOptions",     "soundButton"};
     EXPECT_EQ(names(focusables(h.engine())), expected);
     EXPECT_FALSE(nav.visible());
     nav.move(h.engine(), Move::Next);  // the first key only shows where the focus is
@@ -55,7 +56,7 @@ TEST_F(Menu, FocusWalksTheButtonsInReadingOrder) {
     nav.move(h.engine(), Move::Next);
     EXPECT_EQ(*nav.focused(), "onPlay") << "Tab wraps around";
     nav.move(h.engine(), Move::Previous);
-    EXPECT_EQ(*nav.focused(), "onOptions");
+    EXPECT_EQ(*nav.focused(), "soundButton");
 }
 
 TEST_F(Menu, ArrowsGoToTheNearestButtonThatWay) {
@@ -65,12 +66,13 @@ TEST_F(Menu, ArrowsGoToTheNearestButtonThatWay) {
         const char* to;
     };
     const Step steps[] = {
-        {Move::Down, "onPlay2X"},    {Move::Up, "onPlay"},         {Move::Up, "onPlay"},
-        {Move::Down, "onPlay2X"},    {Move::Down, "onPlay3X"},     {Move::Down, "onPlayInverse"},
+        {Move::Down, "onPlay2X"},    {Move::Up, "onPlay"},         {Move::Up, "soundButton"},
+        {Move::Up, "soundButton"},   {Move::Down, "onPlay"},       {Move::Down, "onPlay2X"},
+        {Move::Down, "onPlay3X"},    {Move::Down, "onPlayInverse"},
         {Move::Down, "onPlayNextNumber"},
-        {Move::Down, "onPlayAvarage"}, {Move::Down, "OpenScene2"},  {Move::Left, "OpenScene"},
-        {Move::Left, "OpenScene"},   {Move::Right, "OpenScene2"},  {Move::Right, "OnAndroidTextSharingClick"},
-        {Move::Up, "onPlayAvarage"},
+        {Move::Down, "onPlayAvarage"}, {Move::Down, "OpenScene2"},  {Move::Down, "OnAndroidTextSharingClick"},
+        {Move::Left, "OpenScene"},   {Move::Left, "OpenScene"},    {Move::Right, "OnAndroidTextSharingClick"},
+        {Move::Right, "onOptions"},  {Move::Up, "OpenScene2"},     {Move::Up, "onPlayAvarage"},
     };
     // The first Down only showed the ring on "onPlay".
     EXPECT_EQ(*nav.focused(), "onPlay");

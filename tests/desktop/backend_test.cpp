@@ -55,47 +55,6 @@ TEST(Viewport, TapsOnTheBarsLieOutsideTheStage) {
 
 // ---------------------------------------------------------------------------------------------
 
-TEST(MuteButton, TakesTheFirstCornerFreeOfTheScenesInputs) {
-    MuteButton m;
-    const RefRect bottomLeft = MuteButton::spots()[0], topLeft = MuteButton::spots()[1];
-    // Bottom left sits above the banner band, inside the stage, 56 x 56.
-    EXPECT_LE(bottomLeft.y + bottomLeft.h, 1180);
-    EXPECT_GE(bottomLeft.y, 1080);
-    EXPECT_EQ(bottomLeft.x, 8);
-    EXPECT_EQ(bottomLeft.w, 56);
-    EXPECT_FALSE(m.place({{200, 600, 320, 100}}));
-    EXPECT_EQ(m.rect().y, bottomLeft.y);
-    // A button in that corner (the menu's links) sends it to the top left...
-    EXPECT_TRUE(m.place({{28, 1076, 200, 84}}));
-    EXPECT_EQ(m.rect().y, topLeft.y);
-    // ...and with the top left taken too (a menu button), to the bottom right.
-    EXPECT_TRUE(m.place({{28, 1076, 200, 84}, {20, 26, 170, 76}}));
-    EXPECT_EQ(m.rect().x, MuteButton::spots()[2].x);
-    EXPECT_EQ(m.rect().y, bottomLeft.y);
-    EXPECT_LE(m.rect().x + m.rect().w, 712);
-    // ...and back when the corner is free again.
-    EXPECT_TRUE(m.place({}));
-    EXPECT_EQ(m.rect().y, bottomLeft.y);
-    EXPECT_EQ(m.rect().x, bottomLeft.x);
-    // With every corner taken it stays in the first.
-    m.place({{0, 0, 720, 1280}});
-    EXPECT_EQ(m.rect().y, bottomLeft.y);
-}
-
-TEST(MuteButton, ShowsWhetherTheSoundIsOn) {
-    MuteButton m;
-    DrawList on, off;
-    m.append(on, false);
-    m.setMuted(true);
-    m.append(off, false);
-    EXPECT_FALSE(sameList(on, off));
-    for (const DrawList* l : {&on, &off})
-        for (const DrawCmd& c : *l) {
-            EXPECT_GE(c.x, m.rect().x - 1);
-            EXPECT_LE(c.x + c.w, m.rect().x + m.rect().w + 1);
-        }
-}
-
 TEST(NoticeBanner, OneMessageAtATimeUntilDismissed) {
     NoticeBanner b;
     EXPECT_FALSE(b.visible());

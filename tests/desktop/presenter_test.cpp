@@ -79,12 +79,10 @@ TEST_F(SoftwareWindow, LayeredFramesAreTheWholeRepaintsPixelForPixel) {
         h.load("Add");
         Window layered(c.w, c.h), whole(c.w, c.h);
         ASSERT_TRUE(layered.presenter && whole.presenter);
-        sdl::MuteButton mute;
         int shown = 0, fading = 0;
         for (int f = 0; f < c.frames; ++f) {
             h.frame();
             DrawList list = h.engine().drawList();
-            mute.append(list, false);
             for (const DrawCmd& d : list) fading += d.w >= kRefWidth && d.color.a > 0 && d.color.a < 1;
             layered.presenter->next() = list;
             if (!layered.presenter->show()) continue;

@@ -314,7 +314,7 @@ TEST(MenuLayout, EverythingFitsAboveTheBannerBand) {
         EXPECT_LE(d.y + d.h, style::kBannerTop);
         if (d.source->get<Button>()) ++cards;
     }
-    EXPECT_EQ(cards, 10);  // six modes, two links, share, options
+    EXPECT_EQ(cards, 11);  // six modes, the second sum scene, the levels, share, options, the speaker
     // Nothing in the banner band takes a tap.
     for (float x = 10; x < 720; x += 50)
         for (float y = style::kBannerTop + 5; y < 1280; y += 25)

@@ -1,0 +1,21 @@
+#include "game/extras/sound_switch.h"
+
+namespace nb {
+
+SoundSwitch::SoundSwitch() { expose("Toggle", [this] { Toggle(); }); }
+
+void SoundSwitch::Toggle() {
+    PlayerOptions o = ctx().playerOptions.get();
+    o.sound = !o.sound;
+    ctx().playerOptions.set(o);
+    if (o.sound && onSound) ctx().audio.play(*onSound);
+    show();
+}
+
+void SoundSwitch::show() {
+    const bool on = ctx().playerOptions.get().sound;
+    if (icon) icon->sprite = on ? "speaker" : "speaker-off";
+    if (spoken) spoken->name = on ? "Sound on" : "Sound off";
+}
+
+}  // namespace nb
