@@ -107,9 +107,11 @@ void buildMainMenu(SceneBuilder& b) {
     }
 
     const bool big = style::largeText(b);
-    style::label(b, "Title", nullptr, {360, big ? layout::kTitleY - 8 : layout::kTitleY}, {640, 90}, "NUMBLAZE",
-                 style::kTitle + 12, style::kAmber, true);
-    style::label(b, "Tagline", nullptr, {360, big ? layout::kTaglineY + 4 : layout::kTaglineY}, {640, 40},
+    // Under large text the title moves up beside the speaker's corner, leaving room below it
+    // for the larger tagline and heading.
+    style::label(b, "Title", nullptr, big ? Vec2{290, style::kCornerY} : Vec2{360, layout::kTitleY},
+                 {big ? 520.0f : 640.0f, 90}, "NUMBLAZE", style::kTitle + 12, style::kAmber, true);
+    style::label(b, "Tagline", nullptr, {360, big ? layout::kTaglineY - 34 : layout::kTaglineY}, {640, 40},
                  "Read the dice. Beat the clock.", style::kBody, style::kMuted);
     style::label(b, "ModesHeading", nullptr, {360, layout::kCardsTop - 34}, {640, 36},
                  "CHOOSE A MODE", style::kSmall, style::kPaper, true);
