@@ -40,8 +40,10 @@ namespace {
 namespace layout {
 constexpr float kTopBarY = style::kCornerY;
 // The top row: menu, restart and reset from the left, then the corner of speaker and pause.
-constexpr Vec2 kTopButton{160, 76};
-constexpr float kTopButtonX[3] = {96, 274, 452};
+// Each as wide as its longest word needs, all three ending before the corner (x 504).
+constexpr float kTopButtonHeight = 76;
+constexpr float kTopButtonW[3] = {126, 174, 156};
+constexpr float kTopButtonX[3] = {79, 241, 418};
 
 constexpr float kHeadingY = 182;
 constexpr float kOfY = 240;
@@ -245,11 +247,13 @@ void bindRestart(GameObject& button, GameManagerScript& gm) {
     bindClick(*button.get<Button>(), gm, "Onretry");
 }
 
-// A top-bar button that asks first: it opens the card `id`, built later over everything.
-Confirmation& askButton(SceneBuilder& b, const std::string& name, float x, Color fill,
+// The top bar's button in `slot` that asks first: it opens the card `id`, built later over
+// everything.
+Confirmation& askButton(SceneBuilder& b, const std::string& name, int slot, Color fill,
                         const char* caption, const std::string& id) {
     using namespace layout;
-    GameObject& ask = style::button(b, name, nullptr, {x, kTopBarY}, kTopButton, fill, caption);
+    GameObject& ask = style::button(b, name, nullptr, {kTopButtonX[slot], kTopBarY},
+                                    {kTopButtonW[slot], kTopButtonHeight}, fill, caption);
     auto& question = b.object(id + "Question").add<Confirmation>();
     bindClick(*ask.get<Button>(), question, "Ask");
     return question;
@@ -325,13 +329,14 @@ void buildLevelScene(SceneBuilder& b) {
     PauseMenu& pause = pauseMenu(b, gm, "onHome");
     style::speakerButton(b);
     pauseButton(b, pause, {style::kPauseX, style::kCornerY}, style::kCornerButton);
-    GameObject& home = style::button(b, "onHome", nullptr, {kTopButtonX[0], kTopBarY}, kTopButton,
+    GameObject& home = style::button(b, "onHome", nullptr, {kTopButtonX[0], kTopBarY},
+                                     {kTopButtonW[0], kTopButtonHeight},
                                      style::kSky, "MENU");
     bindClick(*home.get<Button>(), gm, "onHome");
     Confirmation& restart =
-        askButton(b, "restartAsk", kTopButtonX[1], style::kAmber, "RESTART AT 1", "restartConfirm");
+        askButton(b, "restartAsk", 1, style::kAmber, "RESTART AT 1", "restartConfirm");
     Confirmation& reset =
-        askButton(b, "resetAsk", kTopButtonX[2], style::kCoral, "RESET ALL", "resetConfirm");
+        askButton(b, "resetAsk", 2, style::kCoral, "RESET ALL", "resetConfirm");
 
     // What every level shares, hidden until a level's layout shows it: the clock and the
     // two answers.

@@ -42,9 +42,9 @@ constexpr float kHeartX = 64;
 constexpr float kHeartStep = 54;
 constexpr float kHeartSize = 48;
 constexpr float kScoreX = 292;
-constexpr Vec2 kScoreSize{176, 76};
-constexpr float kBestX = 458;
-constexpr Vec2 kBestSize{140, 52};
+constexpr Vec2 kScoreSize{168, 76};
+constexpr float kBestX = 444;
+constexpr Vec2 kBestSize{120, 52};
 
 constexpr float kTableY = 462;
 constexpr Vec2 kTableSize{672, 600};

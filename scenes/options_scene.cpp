@@ -34,7 +34,8 @@ void buildOptions(SceneBuilder& b) {
     using namespace layout;
     style::backdrop(b, "Backdrop", style::kBackdrops[0]);
     style::speakerButton(b);
-    style::label(b, "OptionsTitle", nullptr, {360, style::largeText(b) ? kTitleY - 16 : kTitleY}, {640, 90}, "OPTIONS",
+    // Left of the speaker's corner.
+    style::label(b, "OptionsTitle", nullptr, {290, style::largeText(b) ? kTitleY - 16 : kTitleY}, {420, 90}, "OPTIONS",
                  style::kTitle, style::kAmber, true);
     style::label(b, "OptionsLine", nullptr, {360, style::largeText(b) ? kLineY + 16 : kLineY}, {660, 50},
                  "Each choice works at once and is kept.", style::kSmall,

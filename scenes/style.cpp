@@ -91,7 +91,7 @@ GameObject& speakerButton(SceneBuilder& b) {
     const Vec2 at{kSpeakerX, kCornerY};
     GameObject& o = button(b, "soundButton", nullptr, at, {kCornerButton, kCornerButton},
                            Color::rgb(0x0b1024, 0.45f), "");
-    Image& icon = decoration(b, "soundIcon", &o, at, {kCornerButton * 0.62f, kCornerButton * 0.62f}, kPaper,
+    Image& icon = decoration(b, "soundIcon", &o, at, {kCornerButton * 0.72f, kCornerButton * 0.72f}, kPaper,
                              Shape::Rect);
     icon.sprite = "speaker";
     sound.icon = &icon;

@@ -53,12 +53,13 @@ inline constexpr float kBannerTop = 1180;
 // there, so neither ever moves or covers a game button.
 inline constexpr float kCornerY = 84;
 inline constexpr float kCornerButton = 64;
-inline constexpr float kSpeakerX = 580;
+// Their centres lie a whole touch target (100 units) apart, so neither press reaches the other.
+inline constexpr float kSpeakerX = 554;
 inline constexpr float kPauseX = 654;
 // The keyboard reaches the corner after the scene's own buttons.
 inline constexpr int kCornerFocusOrder = 1;
-// The left edge of the corner: a scene's own top row ends before it.
-inline constexpr float kCornerLeft = kSpeakerX - kCornerButton / 2 - 8;
+// The left edge of the corner, touch target included: a scene's own top row ends before it.
+inline constexpr float kCornerLeft = kSpeakerX - 50;
 
 // The question layout the mode scenes and the level scene share: time bar, answer cards and
 // the x of the two answer slots.
