@@ -88,7 +88,7 @@ std::string secondsPhrase(float seconds) {
     return fmt::format("{} second{}", rounded, rounded == 1 ? "" : "s");
 }
 
-std::string livesPhrase(int lives) {
+std::string livesPhrase(std::int64_t lives) {
     if (lives <= 0) return "No lives left";
     return fmt::format("{} li{} left", lives, lives == 1 ? "fe" : "ves");
 }
@@ -157,7 +157,7 @@ void QuestionNarrator::update() {
         c.announcer.announce(fmt::format("Right, plus {}. Score {}.", std::int64_t(score) - score_, score));
     } else if (counter > counter_) {
         const char* what = timer ? "Time is up" : "Wrong";
-        c.announcer.announce(fmt::format("{}, it was {}. {}.", what, right_, livesPhrase(kLives - counter)));
+        c.announcer.announce(fmt::format("{}, it was {}. {}.", what, right_, livesPhrase(std::int64_t(kLives) - counter)));  // a stored count may be anything
     } else if (!timer) {
         c.announcer.announce(fmt::format("Wrong, it was {}.", right_));  // an answer that costs no life
     } else {

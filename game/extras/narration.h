@@ -18,7 +18,7 @@ std::string questionSentence(const std::string& intro, const std::vector<int>& f
 // "5 seconds", "7.5 seconds", "1 second", "No time limit".
 std::string secondsPhrase(float seconds);
 // "2 lives left", "1 life left", "No lives left".
-std::string livesPhrase(int lives);
+std::string livesPhrase(std::int64_t lives);
 // A panel as a listener hears it: its labels as sentences, then the choices it offers.
 std::string panelSentence(const GameObject& panel);
 
