@@ -25,6 +25,7 @@ struct DrawCmd {
     // font runs a little wider than the engine's metrics scales it down into its box.
     bool oneLine = false;
     const GameObject* source = nullptr;  // for tests; valid only until the next scene load
+    // (A new field that painters read belongs in sameCommand too, backends/common/damage.cpp.)
 };
 
 using DrawList = std::vector<DrawCmd>;

@@ -1,74 +1,61 @@
 #include "app/desktop/key_map.h"
 
-#include "backends/common/keyboard.h"
+#include <optional>
 
 namespace nb::desktop {
 
-using sdl::AnswerSide;
-using sdl::Move;
+namespace {
+
+using backend::Key;
+
+// SDL's keys as the keys every backend shares (backends/common/key_map.h says what each does).
+std::optional<Key> sharedKey(const SDL_Keysym& k) {
+    switch (k.sym) {
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_TAB: return (k.mod & KMOD_SHIFT) != 0 ? Key::BackTab : Key::Tab;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::Enter;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_1:
+        case SDLK_KP_1: return Key::One;
+        case SDLK_2:
+        case SDLK_KP_2: return Key::Two;
+        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_p: return Key::Pause;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
 
 void pressKey(Session& session, const SDL_KeyboardEvent& k) {
-    const SDL_Keycode key = k.keysym.sym;
     const bool repeat = k.repeat != 0;
-    const bool shift = (k.keysym.mod & KMOD_SHIFT) != 0;
-    Engine& e = session.engine();
     Overlays& o = session.overlays();
+    if (k.keysym.sym == SDLK_m) {
+        if (!repeat) session.toggleMute();
+        return;
+    }
+    const std::optional<Key> key = sharedKey(k.keysym);
+    if (!key) return;
     SimulatedAdService& ads = session.ads();
-
-    if (key == SDLK_ESCAPE && !repeat) {
-        // The backend's own sheet and notice close first, as a phone's back key closes dialogs.
-        if (o.sheet.isOpen()) o.sheet.close();
-        else if (o.banner.visible()) o.banner.dismiss();
-        else if (session.options().android) {  // the phone's back key
+    Engine& e = session.engine();
+    if (*key == Key::Escape && !o.sheet.isOpen()) {
+        // Under the sheet the notice closes first, as a phone's back key closes dialogs; with
+        // --android Escape is then the back key, else the game's (its pause card).
+        if (repeat) return;
+        if (o.banner.visible()) {
+            o.banner.dismiss();
+            return;
+        }
+        if (session.options().android) {
             if (!ads.handleBack()) e.pressBack();
-        } else if (!ads.blocksInput()) {
-            backend::escape(e);  // the pause card (or away from an asking card)
+            return;
         }
-        return;
     }
-    if (key == SDLK_m && !repeat) {
-        session.toggleMute();
-        return;
-    }
-    if (key == SDLK_p && !repeat) {
-        if (!o.sheet.isOpen() && !ads.blocksInput()) backend::togglePause(e);
-        return;
-    }
-    if (o.sheet.isOpen()) {
-        if (key == SDLK_TAB || key == SDLK_UP || key == SDLK_DOWN || key == SDLK_LEFT || key == SDLK_RIGHT) {
-            if (o.sheetFocusShown) o.sheet.moveFocus();
-            o.sheetFocusShown = true;
-        } else if ((key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE) && !repeat) {
-            if (o.sheetFocusShown) o.sheet.press(o.sheet.focus());
-            else o.sheetFocusShown = true;
-        }
-        return;
-    }
-    if (ads.blocksInput()) return;
-    const bool answers = sdl::hasAnswers(e);
-    switch (key) {
-        case SDLK_1: case SDLK_KP_1:
-            if (!repeat) sdl::answer(e, AnswerSide::Left);
-            return;
-        case SDLK_2: case SDLK_KP_2:
-            if (!repeat) sdl::answer(e, AnswerSide::Right);
-            return;
-        case SDLK_LEFT:
-            if (answers) { if (!repeat) sdl::answer(e, AnswerSide::Left); }
-            else o.focus.move(e, Move::Left);
-            return;
-        case SDLK_RIGHT:
-            if (answers) { if (!repeat) sdl::answer(e, AnswerSide::Right); }
-            else o.focus.move(e, Move::Right);
-            return;
-        case SDLK_UP: o.focus.move(e, Move::Up); return;
-        case SDLK_DOWN: o.focus.move(e, Move::Down); return;
-        case SDLK_TAB: o.focus.move(e, shift ? Move::Previous : Move::Next); return;
-        case SDLK_RETURN: case SDLK_KP_ENTER: case SDLK_SPACE:
-            if (!repeat) o.focus.press(e);
-            return;
-        default: return;
-    }
+    o.keys.key(e, {*key, repeat}, ads.blocksInput());
 }
 
 }  // namespace nb::desktop

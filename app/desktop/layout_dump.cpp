@@ -24,12 +24,12 @@ std::string layoutText(Engine& engine, const Session& session, const sdl::Viewpo
         auto* b = o->get<Button>();
         auto* t = o->get<TapTarget>();
         if (!(b && b->interactable) && !(t && t->enabled)) continue;
-        const sdl::RefRect r = sdl::referenceRect(engine, *o);
+        const sdl::RefRect r = backend::referenceRect(engine, *o);
         line(b ? "button" : "tap", r, engine.hitTest(r.center()) == o, o->name());
     }
     if (overlays.sheet.isOpen()) {
-        line("overlay", overlays.sheet.copyRect(), true, "share-copy");
-        line("overlay", overlays.sheet.closeRect(), true, "share-close");
+        line("overlay", backend::ShareSheet::kCopy, true, "share-copy");
+        line("overlay", backend::ShareSheet::kClose, true, "share-close");
     }
     if (overlays.banner.visible()) line("overlay", overlays.banner.closeRect(), true, "notice-close");
     s << "end\n";

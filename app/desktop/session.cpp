@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <optional>
 #include <random>
 
 #include "app/desktop/options_file.h"
@@ -15,7 +16,8 @@ namespace nb::desktop {
 
 namespace {
 
-bool setClipboard(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
+// SDL's clipboard answers at once.
+std::optional<bool> setClipboard(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
 
 SimulatedAdOptions adOptions(const Settings& s) {
     SimulatedAdOptions o;
@@ -32,7 +34,7 @@ Session::Session(const CommandLine& options, const Settings& settings, const Sce
       random_(options.seed ? *options.seed : std::random_device{}()),
       log_(options.verbose),
       overlays_(setClipboard),
-      android_([this](const sdl::ShareRequest& r) { overlays_.sheet.open(r); }),
+      android_([this](const sdl::ShareRequest& r) { overlays_.sheet.open(r, overlays_.keys.keyboardInUse()); }),
       ads_(adOptions(settings)) {
     defaults_ = settings.playerOptions();
     if (options.mute) defaults_.sound = false;
@@ -82,14 +84,10 @@ void Session::keepOptions() {
 bool Session::pointerDown(int pointer, Vec2 p, const sdl::Viewport& viewport) {
     if (held_) return false;  // one pointer at a time
     Overlays& o = overlays_;
-    o.focus.hide();
-    o.sheetFocusShown = false;
+    o.keys.hide();
     held_ = pointer;
     heldByOverlay_ = true;
-    if (o.sheet.isOpen()) {
-        o.sheet.handlePointer(p);
-        return true;
-    }
+    if (o.sheet.handlePointer(p)) return true;
     if (o.banner.visible() && o.banner.rect().contains(p)) {
         o.banner.dismiss();
         return true;
@@ -156,8 +154,7 @@ void Session::toggleMute() {
 }
 
 void Session::afterFrame(Engine& engine) {
-    overlays_.focus.refresh(engine);
-    if (!overlays_.sheet.isOpen()) overlays_.sheetFocusShown = false;
+    overlays_.keys.refresh(engine);
 }
 
 void Session::compose(Engine& engine, DrawList& out) const {
@@ -165,8 +162,8 @@ void Session::compose(Engine& engine, DrawList& out) const {
     out = engine.drawList();
     if (&engine == engine_.get()) ads_.appendOverlay(out);
     o.banner.append(out);
-    if (!o.sheet.isOpen() && !ads_.blocksInput()) o.focus.append(engine, out);
-    o.sheet.append(out, o.sheetFocusShown);
+    o.keys.appendRing(engine, out, ads_.blocksInput());
+    o.sheet.append(out);
 }
 
 }  // namespace nb::desktop

@@ -1,7 +1,7 @@
 #pragma once
 // One run of the desktop game, whatever shows it (the window or a screenshot): the platform
 // parts the engine is made with, the engine, and what the backend draws over it (notices, the
-// speaker button, the focus ring, the share sheet).
+// focus ring, the share sheet).
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,7 +10,8 @@
 #include "app/desktop/command_line.h"
 #include "app/desktop/game_log.h"
 #include "app/desktop/settings.h"
-#include "backends/sdl/keyboard_nav.h"
+#include "backends/common/key_map.h"
+#include "backends/common/share_sheet.h"
 #include "backends/sdl/overlays.h"
 #include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/share_bridge.h"
@@ -22,13 +23,14 @@
 
 namespace nb::desktop {
 
-// What the backend draws over the game, topmost last.
+// What the backend draws over the game, topmost last, and the keys that reach them.
 struct Overlays {
-    explicit Overlays(sdl::ShareSheet::Clipboard clipboard) : sheet(std::move(clipboard)) {}
+    explicit Overlays(backend::ShareSheet::Copy copy) : sheet(std::move(copy)), keys(sheet) {}
+    Overlays(const Overlays&) = delete;  // the keys hold on to this sheet
+    Overlays& operator=(const Overlays&) = delete;
     sdl::NoticeBanner banner;
-    sdl::FocusNavigator focus;
-    sdl::ShareSheet sheet;
-    bool sheetFocusShown = false;  // the sheet's focus ring shows after the first key
+    backend::ShareSheet sheet;
+    backend::KeyboardPlay keys;  // the focus ring, and the sheet's keys while it is open
 };
 
 class Session {

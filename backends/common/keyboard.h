@@ -9,6 +9,7 @@
 
 #include "backends/common/overlay.h"
 #include "engine/engine.h"
+#include "platform/palette.h"
 
 namespace nb::backend {
 
@@ -51,7 +52,7 @@ struct FocusOptions {
     // Whether the focus is forgotten whenever a scene is built, or only when the scene's name
     // changes (a reload of the same scene then keeps it on a button of the same name).
     enum class Forget { OnEveryLoad, OnNewScene } forget = Forget::OnEveryLoad;
-    Color ring = Color::rgb(0xfdfbf5);
+    Color ring = palette::kPaper;
 };
 
 class FocusNavigator {

@@ -15,6 +15,7 @@ struct RefRect {
         return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
     }
     RefRect grown(float by) const { return {x - by, y - by, w + 2 * by, h + 2 * by}; }
+    bool operator==(const RefRect&) const = default;
 };
 
 // Empty rectangles add nothing.

@@ -1,8 +1,27 @@
 #include "backends/common/share_sheet.h"
 
+#include "platform/palette.h"
+
 namespace nb::backend {
 
-void ShareSheetModel::open(const ShareRequest& request, bool fromKeyboard) {
+namespace {
+
+std::string trimmed(const std::string& s) {
+    const auto b = s.find_first_not_of(" \n\t\r");
+    if (b == std::string::npos) return {};
+    const auto e = s.find_last_not_of(" \n\t\r");
+    return s.substr(b, e - b + 1);
+}
+
+// A focus ring as the game's buttons have it: just outside the control, the same thickness.
+void ringAround(DrawList& list, const RefRect& r, float radius) {
+    constexpr float gap = 7, t = 5;
+    addRing(list, r.grown(gap + t), radius + gap + t, t, palette::kPaper);
+}
+
+}  // namespace
+
+void ShareSheet::open(const ShareRequest& request, bool fromKeyboard) {
     request_ = request;
     open_ = true;
     status_ = Status::Idle;
@@ -10,18 +29,28 @@ void ShareSheetModel::open(const ShareRequest& request, bool fromKeyboard) {
     ring_ = fromKeyboard;
 }
 
-void ShareSheetModel::close() {
+void ShareSheet::close() {
     open_ = false;
     status_ = Status::Idle;
 }
 
-void ShareSheetModel::copyFinished(bool ok) {
+void ShareSheet::copyFinished(bool ok) {
     if (!open_ || status_ != Status::Copying) return;
     status_ = ok ? Status::Copied : Status::Failed;
     if (ok) ++copies_;
 }
 
-void ShareSheetModel::press(Control c) {
+std::string_view ShareSheet::statusText() const {
+    switch (status_) {
+        case Status::Copied: return kCopied;
+        case Status::Failed: return kCopyFailed;
+        case Status::Idle:
+        case Status::Copying: return {};
+    }
+    return {};
+}
+
+void ShareSheet::press(Control c) {
     if (!open_) return;
     focus_ = c;
     if (c == Control::Close) {
@@ -29,25 +58,26 @@ void ShareSheetModel::press(Control c) {
         return;
     }
     status_ = Status::Copying;
-    if (copy_) copy_(request_.combined());
+    const std::optional<bool> done = copy_ ? copy_(request_.combined()) : std::optional<bool>(false);
+    if (done) copyFinished(*done);
 }
 
-bool ShareSheetModel::handlePointer(Vec2 p) {
+bool ShareSheet::handlePointer(Vec2 p) {
     if (!open_) return false;
     ring_ = false;
-    if (layout_.copy.contains(p))
+    if (kCopy.contains(p))
         press(Control::Copy);
-    else if (layout_.close.contains(p) || !layout_.sheet.contains(p))
+    else if (kClose.contains(p) || !kSheet.contains(p))
         press(Control::Close);
     return true;
 }
 
-bool ShareSheetModel::handleKey(Key k) {
+bool ShareSheet::handleKey(Key k) {
     if (!open_) return false;
     switch (k) {
         case Key::Escape: close(); break;
         case Key::Move:
-            if (ring_) moveFocus();
+            if (ring_) focus_ = focus_ == Control::Copy ? Control::Close : Control::Copy;
             ring_ = true;
             break;
         case Key::Press:
@@ -59,6 +89,41 @@ bool ShareSheetModel::handleKey(Key k) {
             break;
     }
     return true;
+}
+
+void ShareSheet::append(DrawList& list) const {
+    if (!open_) return;
+    using namespace palette;
+    constexpr float kCopyRadius = 24, kCloseRadius = 22;
+    // The game behind is dimmed all over, so it cannot be taken for live.
+    addRect(list, {0, 0, kRefWidth, kRefHeight}, kShade);
+    const RefRect& s = kSheet;
+    addRect(list, {s.x, s.y + 8, s.w, s.h}, Color::rgb(0x05081a, 0.45f), 32);  // its shadow
+    addRect(list, s, kCard, 32);
+    addRect(list, {s.x + s.w / 2 - 40, s.y + 14, 80, 8}, kQuiet, 4);  // the sheet's grip
+    addText(list, {s.x, s.y + 30, s.w, 60}, request_.chooserTitle.empty() ? "Share" : request_.chooserTitle, 40,
+            kPaper, true);
+    // What will be copied: the invitation and, under it, the link, so that a player whose
+    // clipboard refuses can still read them.
+    const RefRect well{56, s.y + 96, 608, 196};
+    addRect(list, well, kWell, 18);
+    addText(list, {well.x + 24, well.y + 18, well.w - 48, 104}, trimmed(request_.subject), 26, kPaper, false,
+            Align::Left);
+    addText(list, {well.x + 24, well.y + 130, well.w - 48, 48}, request_.text, 22, kSky, false, Align::Left);
+
+    // While the clipboard has not answered, the button shows it is busy.
+    addRect(list, kCopy, status_ == Status::Copying ? kMuted : kAmber, kCopyRadius);
+    addText(list, kCopy, kCopyLabel, 30, kInk, true);
+    if (const std::string_view line = statusText(); !line.empty())
+        // Room for two lines between the copy and close buttons and their focus rings.
+        addText(list, {s.x + 32, kCopy.y + kCopy.h + 16, s.w - 64, 64}, std::string(line), 22,
+                status_ == Status::Copied ? kMint : kCoral);
+    addRect(list, kClose, kQuiet, kCloseRadius);
+    addText(list, kClose, kCloseLabel, 28, kPaper, true);
+    if (ringShown()) {
+        if (focus_ == Control::Copy) ringAround(list, kCopy, kCopyRadius);
+        else ringAround(list, kClose, kCloseRadius);
+    }
 }
 
 }  // namespace nb::backend

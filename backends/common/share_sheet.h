@@ -1,9 +1,10 @@
 #pragma once
-// The state of a backend's own share sheet, the stand-in for a phone's: which request it
-// shows, whether the copy button worked, and which of its two controls the keyboard is on.
-// While it is open it takes every tap and key. How it looks is each backend's own; it tells
-// the model where its controls are.
+// The backends' own share sheet, the stand-in for a phone's: the invitation and the link, a
+// button that copies both to the clipboard, a line that says whether that worked, and a close
+// button. One look and one behaviour for every backend: it is drawn as draw commands in
+// reference space, over the game, and while it is open it takes every tap and key.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "backends/common/overlay.h"
@@ -11,20 +12,27 @@
 
 namespace nb::backend {
 
-struct ShareSheetLayout {
-    RefRect sheet, copy, close;
-};
-
-class ShareSheetModel {
+class ShareSheet {
 public:
-    // Starts writing the clipboard; the outcome comes back through copyFinished, at once or
-    // later.
-    using Copy = std::function<void(const std::string& text)>;
-    ShareSheetModel(ShareSheetLayout layout, Copy copy) : layout_(layout), copy_(std::move(copy)) {}
+    // Starts writing the clipboard. Returns the outcome when it is known at once (a desktop
+    // clipboard); otherwise nothing, and the backend reports it later through copyFinished.
+    using Copy = std::function<std::optional<bool>(const std::string& text)>;
+    explicit ShareSheet(Copy copy) : copy_(std::move(copy)) {}
 
     enum class Status { Idle, Copying, Copied, Failed };
     enum class Control { Copy, Close };
     enum class Key { Move, Press, Escape };
+
+    // Where its parts sit, in reference space.
+    static constexpr RefRect kSheet{24, 596, 672, 564};
+    static constexpr RefRect kCopy{56, 904, 608, 84};
+    static constexpr RefRect kClose{56, 1090, 608, 56};
+
+    static constexpr const char* kCopyLabel = "Copy invitation and link";
+    static constexpr const char* kCloseLabel = "Close";
+    static constexpr const char* kCopied = "Copied. Paste it anywhere to invite a friend.";
+    static constexpr const char* kCopyFailed =
+        "The clipboard could not be reached. The invitation and link are shown above.";
 
     // Opening from a key shows the focus ring on the copy button at once.
     void open(const ShareRequest& request, bool fromKeyboard = false);
@@ -33,6 +41,8 @@ public:
     // The request last opened (still there once closed).
     const ShareRequest& request() const { return request_; }
     Status status() const { return status_; }
+    // The line under the copy button ("" before a copy has an answer).
+    std::string_view statusText() const;
     int copies() const { return copies_; }  // copies the clipboard took
     void copyFinished(bool ok);
 
@@ -40,7 +50,6 @@ public:
     // follows the control pressed.
     void press(Control c);
     Control focus() const { return focus_; }
-    void moveFocus() { focus_ = focus_ == Control::Copy ? Control::Close : Control::Copy; }
     bool ringShown() const { return open_ && ring_; }
 
     // True when the sheet took the tap (every tap while it is open). A tap beside the sheet
@@ -49,10 +58,10 @@ public:
     // The first Move or Press shows the ring; later ones move it or press what it is on.
     bool handleKey(Key k);
 
-    const ShareSheetLayout& layout() const { return layout_; }
+    // The sheet over everything drawn before it, when open.
+    void append(DrawList& list) const;
 
 private:
-    ShareSheetLayout layout_;
     Copy copy_;
     ShareRequest request_;
     bool open_ = false;

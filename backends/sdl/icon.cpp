@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "backends/sdl/sdl_painter.h"
+#include "platform/palette.h"
 
 namespace nb::sdl {
 
@@ -16,10 +17,11 @@ namespace {
 
 // Drawn on a 100 x 100 grid.
 void paintIcon(Painter& p) {
-    p.roundRect(2, 2, 96, 96, 22, Color::rgb(0x243b6b));
+    // The game's first backdrop, a white die and a time bar in the game's ink and amber.
+    p.roundRect(2, 2, 96, 96, 22, palette::kBackdrops[0]);
     paintSprite("die-5", 17, 12, 70, 70, Color::rgb(0xffffff), p);
-    p.roundRect(16, 84, 68, 7, 3.5f, Color::rgb(0x1d2440));
-    p.roundRect(16, 84, 46, 7, 3.5f, Color::rgb(0xffb627));
+    p.roundRect(16, 84, 68, 7, 3.5f, palette::kInk);
+    p.roundRect(16, 84, 46, 7, 3.5f, palette::kAmber);
 }
 
 // Writes the primitives as SVG shapes, on the same 100 x 100 grid.

@@ -1,15 +1,11 @@
 #pragma once
-// What the desktop backend draws over the game, in reference space: the store's notices, the
-// share sheet and the keyboard focus ring. Plain draw-list commands and rectangles, no SDL, so
-// tests can look at them directly.
-#include <functional>
-#include <optional>
+// What only the desktop backend draws over the game, in reference space: the store's notices
+// (the share sheet and the focus ring are backends/common's). Plain draw-list commands and
+// rectangles, no SDL, so tests can look at them directly.
 #include <string>
 #include <vector>
 
 #include "backends/common/overlay.h"
-#include "backends/common/share_sheet.h"
-#include "backends/sdl/share_bridge.h"
 #include "engine/draw_list.h"
 
 namespace nb::sdl {
@@ -34,44 +30,6 @@ public:
 
 private:
     std::vector<std::string> queue_;
-};
-
-// The desktop's stand-in for the phone's share sheet: its look, over the shared model. The
-// copy button writes the clipboard at once.
-class ShareSheet {
-public:
-    using Clipboard = std::function<bool(const std::string&)>;
-    explicit ShareSheet(Clipboard clipboard);
-    ShareSheet(const ShareSheet&) = delete;  // the model reports copies to this one
-    ShareSheet& operator=(const ShareSheet&) = delete;
-
-    void open(const ShareRequest& request) { model_.open(request); }
-    bool isOpen() const { return model_.isOpen(); }
-    void close() { model_.close(); }
-    const ShareRequest* request() const { return isOpen() ? &model_.request() : nullptr; }
-    // What "Copy invitation and link" puts on the clipboard: the invitation, then the link.
-    static std::string clipboardText(const ShareRequest& r) { return r.combined(); }
-
-    using Control = backend::ShareSheetModel::Control;
-    bool copy();  // true when the clipboard took it
-    // The confirmation line after a copy ("" before).
-    const std::string& status() const;
-    int copies() const { return model_.copies(); }
-
-    static RefRect sheetRect() { return {24, 628, 672, 532}; }
-    static RefRect copyRect() { return {56, 948, 608, 84}; }
-    static RefRect closeRect() { return {56, 1080, 608, 60}; }
-    // Taps while open: always consumed. A tap outside the sheet closes it.
-    void handlePointer(Vec2 ref) { model_.handlePointer(ref); }
-    void press(Control c) { model_.press(c); }
-    // Keyboard focus inside the sheet.
-    Control focus() const { return model_.focus(); }
-    void moveFocus() { model_.moveFocus(); }
-    void append(DrawList& list, bool showFocus) const;
-
-private:
-    Clipboard clipboard_;
-    backend::ShareSheetModel model_;
 };
 
 }  // namespace nb::sdl

@@ -583,7 +583,7 @@ var nbPage = (function () {
       if (code === undefined && (e.code === 'Numpad1' || e.code === 'Numpad2')) code = e.code === 'Numpad1' ? 8 : 9;
       if (code === undefined) return;
       if (e.key !== 'Escape') unlockAudio();
-      if (Module._nb_web_key(code, performance.now())) e.preventDefault();
+      if (Module._nb_web_key(code, e.repeat ? 1 : 0, performance.now())) e.preventDefault();
       // The arrows move the game's ring; the browser's focus goes with it.
       if (onMirror && code <= 3) focusMirror(string(function () { return Module._nb_web_focus(); }));
     });

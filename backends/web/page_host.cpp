@@ -8,14 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "backends/web/keyboard.h"
 #include "backends/web/progress_store.h"
 #include "backends/web/viewport.h"
 #include "backends/web/web_config.h"
 #include "backends/web/web_game.h"
 #include "game/state/modes.h"
+#include "platform/palette.h"
 #include "platform/random.h"
-#include "scenes/style.h"
 
 // Calls into page.js (nbPage), which the build appends to the generated script.
 // clang-format off
@@ -121,7 +120,7 @@ public:
     void present(const DrawList& list, const Viewport&) override {
         // The stage is filled with its own edge colour too, so its antialiased border pixels
         // leave no seam against the margins.
-        const Color edge = stageEdgeColor(list, style::kInk);
+        const Color edge = stageEdgeColor(list, nb::palette::kInk);
         js_begin(edge.r, edge.g, edge.b, edge.r, edge.g, edge.b);
         paint(list, painter_);
         js_end();
@@ -241,9 +240,10 @@ EMSCRIPTEN_KEEPALIVE void nb_web_pointer_leave(int pointer) {
     if (page && page->game) page->game->pointerLeave(pointer);
 }
 
-EMSCRIPTEN_KEEPALIVE int nb_web_key(int code, double now) {
+// A key by its number in backend::Key; `repeat`: the browser repeats a held key.
+EMSCRIPTEN_KEEPALIVE int nb_web_key(int code, int repeat, double now) {
     if (!page || !page->game || code < 0 || code > int(nb::web::Key::Pause)) return 0;
-    return page->game->key(nb::web::Key(code), now) ? 1 : 0;
+    return page->game->key({nb::web::Key(code), repeat != 0}, now) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void nb_web_back(double now) {
@@ -293,7 +293,7 @@ EMSCRIPTEN_KEEPALIVE const float* nb_web_object_rect(const char* name) {
     nb::Engine& e = page->game->engine();
     const nb::GameObject* o = e.find(name);
     if (!o) return nullptr;
-    const nb::web::RefRect r = nb::web::referenceRect(e, *o);
+    const nb::backend::RefRect r = nb::backend::referenceRect(e, *o);
     float* out = page->rect;
     out[0] = 1;
     out[1] = o->activeInHierarchy() ? 1 : 0;

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "backends/common/accessibility.h"
-#include "scenes/style.h"
+#include "backends/common/damage.h"
 
 namespace nb::web {
 
@@ -46,22 +46,6 @@ private:
     const PlayerOptionsService& options_;
 };
 
-namespace {
-
-bool sameColor(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
-
-bool sameCmd(const DrawCmd& a, const DrawCmd& b) {
-    return a.kind == b.kind && a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h &&
-           a.radius == b.radius && sameColor(a.color, b.color) && a.text == b.text &&
-           a.fontSize == b.fontSize && a.align == b.align && a.bold == b.bold && a.oneLine == b.oneLine;
-}
-
-bool sameList(const DrawList& a, const DrawList& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), sameCmd);
-}
-
-}  // namespace
-
 WebGame::WebGame(const SceneRegistry& scenes, PageHost& host, PrefStore& prefs, Random& random,
                  WebGameOptions options)
     : host_(host),
@@ -69,7 +53,12 @@ WebGame::WebGame(const SceneRegistry& scenes, PageHost& host, PrefStore& prefs, 
       log_(std::make_unique<HostLog>(host)),
       ads_(options.ads),
       android_([this](const ShareRequest& r) { onShare(r); }),
-      sheet_([this](const std::string& text) { host_.copyText(text); }) {
+      // The page answers through copyFinished once the browser has.
+      sheet_([this](const std::string& text) -> std::optional<bool> {
+          host_.copyText(text);
+          return std::nullopt;
+      }),
+      keyboard_(sheet_) {
     android_.onIgnored = [this](const std::string& what) { host_.log("android: ignored " + what); };
     PlatformInfo info;
     info.android = false;  // no back key in a browser
@@ -128,9 +117,9 @@ void WebGame::step(double nowMs) {
     }
 
     list_ = engine_->drawList();
-    keyboard_.appendRing(*engine_, list_);
+    keyboard_.appendRing(*engine_, list_, ads_.blocksInput());
     ads_.appendOverlay(list_);
-    sheet_.appendOverlay(list_);
+    sheet_.append(list_);
     // Most frames of a quiz draw the same picture; leave the canvas alone then.
     if (!viewChanged_ && sameList(list_, shown_)) return;
     std::swap(list_, shown_);
@@ -142,7 +131,6 @@ void WebGame::step(double nowMs) {
 void WebGame::pointerDown(int pointer, float cssX, float cssY) {
     if (paused_ || held_) return;
     const Vec2 p = view_.cssToRef(cssX, cssY);
-    fromKey_ = false;
     keyboard_.hide();
     held_ = pointer;
     // A test banner takes a press with no other effect, so asking at the press is safe.
@@ -180,17 +168,11 @@ void WebGame::pointerCancel(int pointer) {
 
 void WebGame::pointerLeave(int pointer) { engine_->pointerLeave(pointer); }
 
-bool WebGame::key(Key k, double nowMs) {
+bool WebGame::key(KeyPress k, double nowMs) {
     if (paused_) return false;
-    fromKey_ = true;
-    bool used = sheet_.handleKey(k);
-    if (!used) {
-        // While a video or an interstitial is up, the game behind it takes nothing.
-        if (ads_.blocksInput()) return k != Key::Escape;
-        used = keyboard_.key(*engine_, k);
-    }
+    // While a video or an interstitial is up, the game behind it takes nothing.
+    const bool used = keyboard_.key(*engine_, k, ads_.blocksInput());
     step(nowMs);
-    fromKey_ = false;
     return used;
 }
 
@@ -221,7 +203,7 @@ void WebGame::onShare(const ShareRequest& r) {
     if (host_.canShare(r))
         host_.share(r);
     else
-        sheet_.open(r, fromKey_);
+        sheet_.open(r, keyboard_.keyboardInUse());
 }
 
 void WebGame::shareFailed(double nowMs) {

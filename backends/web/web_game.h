@@ -11,13 +11,18 @@
 #include <string_view>
 
 #include "ads/simulated_ad_service.h"
-#include "backends/web/keyboard.h"
+#include "backends/common/key_map.h"
+#include "backends/common/share_sheet.h"
 #include "backends/web/share_bridge.h"
-#include "backends/web/share_sheet.h"
 #include "backends/web/viewport.h"
 #include "engine/engine.h"
 
 namespace nb::web {
+
+using backend::Key;
+using backend::KeyboardPlay;
+using backend::KeyPress;
+using backend::ShareSheet;
 
 // What the page does for the game.
 class PageHost {
@@ -76,7 +81,7 @@ public:
     void pointerUp(int pointer, float cssX, float cssY, double nowMs);
     void pointerCancel(int pointer);  // the browser took the pointer away
     void pointerLeave(int pointer);   // off the canvas, or a finger lifted
-    bool key(Key k, double nowMs);                          // true: the page should not use it
+    bool key(KeyPress k, double nowMs);  // true: the page should not use it
     void visibility(bool hidden, double nowMs);
     // The browser's Back, away from the menu: the scene's own way home (its pause card's
     // Home). Where a scene has none the page keeps its entry, so Back never leaves mid-run.
@@ -129,7 +134,6 @@ private:
     double last_ = -1;
     bool paused_ = false;
     std::optional<ShareRequest> lastShare_;
-    bool fromKey_ = false;  // the input being handled came from the keyboard
     std::string shownScene_;      // the scene last told to the page
     std::optional<int> held_;     // the pointer that is down
     bool heldByOverlay_ = false;  // the share sheet or the ads took its press

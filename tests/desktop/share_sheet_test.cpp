@@ -1,6 +1,7 @@
 // Sharing on the desktop: the menu's share button, through the real engine and the desktop
-// Android bridge, opens the backend's "Share Via" sheet; its copy button puts the invitation
-// and the link on the clipboard. Also drawn, to check what the player sees.
+// Android bridge, opens the shared "Share Via" sheet; its copy button puts the invitation and
+// the link on a clipboard that answers at once, as SDL's does. Also drawn by the desktop's
+// painter, to check what the player sees.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -8,10 +9,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include <unistd.h>
 
-#include "backends/sdl/overlays.h"
+#include "backends/common/share_sheet.h"
 #include "backends/sdl/png.h"
 #include "backends/sdl/sdl_painter.h"
 #include "backends/sdl/share_bridge.h"
@@ -22,13 +24,16 @@
 namespace nb::sdl {
 namespace {
 
+using backend::RefRect;
+using backend::ShareSheet;
+
 const std::string kInvitation =
     "Hey I am playing this awesome new game called Numblaze,do give it try and enjoy \n";
 const std::string kLink = "https://play.google.com/store/apps/details?id=com.numblaze.game";
 
 // The menu on the real engine, with the desktop bridge in place of a phone.
 struct Rig {
-    Rig() : sheet([this](const std::string& t) {
+    Rig() : sheet([this](const std::string& t) -> std::optional<bool> {
                 if (!clipboardWorks) return false;
                 clipboard = t;
                 return true;
@@ -52,7 +57,7 @@ struct Rig {
     }
     DrawList overlay() const {
         DrawList l;
-        sheet.append(l, false);
+        sheet.append(l);
         return l;
     }
     static bool hasText(const DrawList& l, const std::string& s) {
@@ -81,7 +86,7 @@ TEST(ShareSheet, TheShareButtonOpensItWithTheRequestAsBuilt) {
     EXPECT_FALSE(r.sheet.isOpen());
     r.clickShare();
     ASSERT_TRUE(r.sheet.isOpen());
-    const ShareRequest& q = *r.sheet.request();
+    const ShareRequest& q = r.sheet.request();
     EXPECT_EQ(q.chooserTitle, "Share Via");
     EXPECT_EQ(q.subject, kInvitation);
     EXPECT_EQ(q.title, "TITLE");
@@ -101,13 +106,14 @@ TEST(ShareSheet, TheShareButtonOpensItWithTheRequestAsBuilt) {
 TEST(ShareSheet, CopyPutsTheInvitationThenTheLinkOnTheClipboard) {
     Rig r;
     r.clickShare();
-    EXPECT_TRUE(r.sheet.status().empty());
-    r.sheet.handlePointer(r.sheet.copyRect().center());
+    EXPECT_TRUE(r.sheet.statusText().empty());
+    r.sheet.handlePointer(ShareSheet::kCopy.center());
     EXPECT_EQ(r.clipboard, kInvitation + kLink);
-    EXPECT_NE(r.sheet.status().find("Copied"), std::string::npos);
-    EXPECT_TRUE(Rig::hasText(r.overlay(), r.sheet.status()));
+    EXPECT_EQ(r.sheet.status(), ShareSheet::Status::Copied) << "the clipboard answered at once";
+    EXPECT_NE(r.sheet.statusText().find("Copied"), std::string::npos);
+    EXPECT_TRUE(Rig::hasText(r.overlay(), std::string(r.sheet.statusText())));
     EXPECT_TRUE(r.sheet.isOpen()) << "copying leaves the sheet open until closed";
-    r.sheet.handlePointer(r.sheet.closeRect().center());
+    r.sheet.handlePointer(ShareSheet::kClose.center());
     EXPECT_FALSE(r.sheet.isOpen());
     EXPECT_TRUE(r.overlay().empty());
 }
@@ -115,7 +121,7 @@ TEST(ShareSheet, CopyPutsTheInvitationThenTheLinkOnTheClipboard) {
 TEST(ShareSheet, ATapBesideTheSheetClosesItAndATapOnItDoesNot) {
     Rig r;
     r.clickShare();
-    const RefRect s = r.sheet.sheetRect();
+    const RefRect s = ShareSheet::kSheet;
     r.sheet.handlePointer({s.x + 30, s.y + 30});  // on the sheet, on no control
     EXPECT_TRUE(r.sheet.isOpen());
     EXPECT_TRUE(r.clipboard.empty());
@@ -124,17 +130,19 @@ TEST(ShareSheet, ATapBesideTheSheetClosesItAndATapOnItDoesNot) {
 }
 
 TEST(ShareSheet, KeyboardPressesReachItsControls) {
+    using Key = ShareSheet::Key;
     Rig r;
     r.clickShare();
+    const std::size_t plain = r.overlay().size();
     EXPECT_EQ(r.sheet.focus(), ShareSheet::Control::Copy);
-    r.sheet.press(r.sheet.focus());
+    r.sheet.handleKey(Key::Press);  // the first key shows the ring
+    EXPECT_TRUE(r.clipboard.empty());
+    EXPECT_GT(r.overlay().size(), plain) << "a focus ring is drawn";
+    r.sheet.handleKey(Key::Press);
     EXPECT_EQ(r.clipboard, kInvitation + kLink);
-    r.sheet.moveFocus();
+    r.sheet.handleKey(Key::Move);
     EXPECT_EQ(r.sheet.focus(), ShareSheet::Control::Close);
-    DrawList ring;
-    r.sheet.append(ring, true);
-    EXPECT_GT(ring.size(), r.overlay().size()) << "a focus ring is drawn when asked";
-    r.sheet.press(r.sheet.focus());
+    r.sheet.handleKey(Key::Press);
     EXPECT_FALSE(r.sheet.isOpen());
 }
 
@@ -142,8 +150,10 @@ TEST(ShareSheet, AClipboardThatFailsIsSaidSo) {
     Rig r;
     r.clipboardWorks = false;
     r.clickShare();
-    EXPECT_FALSE(r.sheet.copy());
-    EXPECT_NE(r.sheet.status().find("could not"), std::string::npos);
+    r.sheet.press(ShareSheet::Control::Copy);
+    EXPECT_EQ(r.sheet.status(), ShareSheet::Status::Failed);
+    EXPECT_NE(r.sheet.statusText().find("could not"), std::string::npos);
+    EXPECT_TRUE(Rig::hasText(r.overlay(), std::string(r.sheet.statusText())));
     EXPECT_EQ(r.sheet.copies(), 0);
 }
 
@@ -199,11 +209,11 @@ TEST_F(Picture, TheSheetDimsTheMenuAndShowsItsControls) {
     const Image8 menu = draw(r.engine->drawList());
     r.clickShare();
     DrawList list = r.engine->drawList();
-    r.sheet.append(list, false);
+    r.sheet.append(list);
     const Image8 shared = draw(list);
     // The title of the menu, above the sheet, is dimmed; the amber copy button is bright.
     EXPECT_LT(luma(shared, 360, 118), luma(menu, 360, 118) / 2 + 10);
-    const RefRect copy = r.sheet.copyRect();
+    const RefRect copy = ShareSheet::kCopy;
     const std::uint8_t* amber =
         &shared.rgba[(std::size_t((copy.y + 12) * 0.625f) * 450 + std::size_t((copy.x + 40) * 0.625f)) * 4];
     EXPECT_GT(amber[0], 200);

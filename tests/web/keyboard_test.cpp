@@ -1,5 +1,4 @@
-#include "backends/web/keyboard.h"
-
+// Keyboard play in the browser: the page's keys reach the shared key map through WebGame.
 #include <gtest/gtest.h>
 
 #include "tests/web/web_fixture.h"
@@ -7,6 +6,7 @@
 namespace nb::web {
 namespace {
 
+using backend::focusables;
 using test::Game;
 
 TEST(KeyboardAnswers, PickTheSlotByItsPlaceNotByItsName) {

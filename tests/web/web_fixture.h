@@ -136,10 +136,10 @@ struct Game {
         game->pointerUp(1, c.x, c.y, now);
         page.inEvent = false;
     }
-    bool key(Key k) {
+    bool key(Key k, bool repeat = false) {
         now += 16;
         page.inEvent = true;
-        const bool used = game->key(k, now);
+        const bool used = game->key({k, repeat}, now);
         page.inEvent = false;
         return used;
     }

@@ -246,7 +246,7 @@ TEST(WebGameShare, WithoutWebShareTheSheetCopiesTheInvitationAndLink) {
     EXPECT_FALSE(shows(ShareSheet::kCopied));
 
     // A tap on the game behind the sheet's button row does not reach the game.
-    g.tapRef(ShareSheet::copyRect().center());
+    g.tapRef(ShareSheet::kCopy.center());
     ASSERT_EQ(g.page.copies.size(), 1u);
     EXPECT_TRUE(g.page.copiedDuring);
     EXPECT_EQ(g.page.copies[0], std::string(socioshare::kSubject) + "https://example.org/numblaze");
@@ -255,7 +255,7 @@ TEST(WebGameShare, WithoutWebShareTheSheetCopiesTheInvitationAndLink) {
     EXPECT_EQ(sheet.status(), ShareSheet::Status::Copied);
     EXPECT_TRUE(shows(ShareSheet::kCopied));
 
-    g.tapRef(ShareSheet::closeRect().center());
+    g.tapRef(ShareSheet::kClose.center());
     EXPECT_FALSE(sheet.isOpen());
     EXPECT_FALSE(shows("Share Via"));
 }
@@ -268,7 +268,7 @@ TEST(WebGameShare, ARefusedCopyIsSaidAndAWebShareRefusalFallsBackToTheSheet) {
     g.game->shareFailed(g.now += 100);  // e.g. the gesture had expired
     ASSERT_TRUE(g.game->sheet().isOpen());
     EXPECT_EQ(g.game->sheet().request().text, "https://example.org/numblaze");
-    g.tapRef(ShareSheet::copyRect().center());
+    g.tapRef(ShareSheet::kCopy.center());
     g.game->copyFinished(false, g.now += 50);
     EXPECT_EQ(g.game->sheet().status(), ShareSheet::Status::Failed);
     // A tap beside the sheet closes it, and only then do taps reach the game again.

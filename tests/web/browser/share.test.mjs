@@ -25,12 +25,15 @@ test('without Web Share, the Share Via sheet copies the invitation and the link'
   await tap(page, 'OnAndroidTextSharingClick');
   await page.waitForFunction(() => numblaze.sheet() === 'open');
   const img = await screenshot(page, 'share-sheet');
-  // The sheet: a light card over the dimmed menu, from y 640 to 1200 in reference units; its
-  // foot (below the copy button) is plain card while nothing was copied yet.
-  const foot = await page.evaluate(() => numblaze.refToClient(60, 1100));
-  assert.ok(countColour(img, { x: foot.x, y: foot.y, w: 40, h: 40 }, [0xfd / 255, 0xfb / 255, 0xf5 / 255], 4) > 1500);
+  // The sheet (backends/common, as on the desktop): a dark card over the dimmed menu, from y
+  // 596 to 1160 in reference units; between its copy and close buttons it is plain card while
+  // nothing was copied yet.
+  const a = await page.evaluate(() => numblaze.refToClient(60, 994));
+  const b = await page.evaluate(() => numblaze.refToClient(660, 1084));
+  const gap = { x: a.x, y: a.y, w: b.x - a.x, h: b.y - a.y };
+  assert.ok(countColour(img, gap, [0x28 / 255, 0x32 / 255, 0x59 / 255], 4) > 0.95 * gap.w * gap.h);
 
-  await tapRef(page, 360, 1028);  // "Copy invitation and link"
+  await tapRef(page, 360, 946);  // "Copy invitation and link"
   await page.waitForFunction(() => numblaze.sheet() === 'copied');
   assert.equal(await page.evaluate(() => navigator.clipboard.readText()), INVITATION + URL);
   await screenshot(page, 'share-copied');
