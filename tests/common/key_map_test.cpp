@@ -10,19 +10,12 @@
 
 #include "backends/common/key_map.h"
 #include "harness/harness.h"
-#include "scenes/registry.h"
+#include "tests/common/game_scenes.h"
 
 namespace nb::backend {
 namespace {
 
-SceneRegistry& scenes() {
-    static SceneRegistry r = [] {
-        SceneRegistry s;
-        registerGameScenes(s);
-        return s;
-    }();
-    return r;
-}
+SceneRegistry& scenes() { return test::gameScenes(); }
 
 // The game on the real scenes with the shared sheet and keys, as a backend holds them.
 struct Rig {

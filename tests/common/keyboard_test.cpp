@@ -8,20 +8,13 @@
 
 #include "backends/common/keyboard.h"
 #include "harness/harness.h"
-#include "scenes/registry.h"
+#include "tests/common/game_scenes.h"
 #include "tests/print.h"
 
 namespace nb::backend {
 namespace {
 
-SceneRegistry& scenes() {
-    static SceneRegistry r = [] {
-        SceneRegistry s;
-        registerGameScenes(s);
-        return s;
-    }();
-    return r;
-}
+SceneRegistry& scenes() { return test::gameScenes(); }
 
 std::vector<std::string> names(const std::vector<Focusable>& f) {
     std::vector<std::string> out;
