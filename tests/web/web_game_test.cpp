@@ -8,6 +8,7 @@
 namespace nb::web {
 namespace {
 
+using backend::referenceRect;
 using test::Game;
 
 TEST(WebGameInput, ATapRunsItsFrameInsideThePointerEvent) {
