@@ -29,18 +29,25 @@ RepaintPlan LayeredRepaint::plan(const DrawList& next, const Bounds& bounds, con
     RepaintPlan p;
     p.output = output;
     p.split = coverIndex(next, bounds, stage);
+    p.cover = p.split < next.size();
     if (!valid_ || output != output_) {
         p.wholeBase = true;
+        p.wholeTop = p.cover;
         p.screen = {output};
         return p;
     }
     // When a cover goes, what lay over it stays over the base: taking it into the base would
     // repaint the base wherever it lies, in the frame the fade ends.
-    if (p.split == next.size()) p.split = std::min(split_, next.size());
+    if (!p.cover) p.split = std::min(split_, next.size());
     const std::span<const DrawCmd> was(shown_), now(next);
-    p.base = clipped(damageRegions(was.first(split_), now.first(p.split), bounds, kMaxRects), output);
-    // The base is right everywhere, so the screen needs only what differs on it, whichever
-    // layer a command now lies in.
+    p.base = clipped(damageRegions(was.first(std::min(split_, was.size())), now.first(p.split), bounds, kMaxRects),
+                     output);
+    if (p.cover) {
+        if (!cover_ || split_ != p.split) p.wholeTop = true;
+        else p.top = clipped(damageRegions(was.subspan(split_ + 1), now.subspan(p.split + 1), bounds, kMaxRects), output);
+    }
+    // The base and the top are right everywhere, so the screen needs only what differs on it,
+    // whichever layer a command now lies in.
     p.screen = clipped(damageRegions(was, now, bounds, kMaxRects), output);
     return p;
 }
@@ -48,6 +55,7 @@ RepaintPlan LayeredRepaint::plan(const DrawList& next, const Bounds& bounds, con
 void LayeredRepaint::shown(DrawList& next, const RepaintPlan& plan) {
     shown_.swap(next);
     split_ = plan.split;
+    cover_ = plan.cover;
     output_ = plan.output;
     valid_ = true;
 }

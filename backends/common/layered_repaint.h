@@ -5,7 +5,9 @@
 // of its own and repainted only where it changes; the screen is composed from it where anything
 // changed, with the cover and all above it drawn over. A fade then costs one blend of the stage
 // a frame, not a repaint of everything under it. Without a cover the base is the whole frame
-// and the screen is a copy of it where it changed.
+// and the screen is a copy of it where it changed. What lies over a cover (a question drawn over
+// a fading backdrop) can be kept as well, as the colour it adds and how much of what is below
+// shows through, so that a frame of the fade is one pass over the stage.
 #include <cstddef>
 #include <vector>
 
@@ -16,10 +18,15 @@ namespace nb {
 struct RepaintPlan {
     PixelRect output;               // the whole output, in pixels
     std::size_t split = 0;          // the frame's [0, split) is the base, [split, end) goes over it
+    bool cover = false;             // the command at `split` is a cover (not just where one was)
     bool wholeBase = false;         // paint all of the base afresh
     std::vector<PixelRect> base;    // otherwise, the parts of the base to repaint
+    // With a cover, what lies over it (split + 1 on) may be kept too: all of it afresh, or the
+    // parts that changed.
+    bool wholeTop = false;
+    std::vector<PixelRect> top;
     std::vector<PixelRect> screen;  // the parts of the screen to compose and send
-    bool nothing() const { return !wholeBase && base.empty() && screen.empty(); }
+    bool nothing() const { return !wholeBase && base.empty() && !wholeTop && top.empty() && screen.empty(); }
 };
 
 // The index of the first command that lies translucent over at least half of `stage`, or the
@@ -43,6 +50,7 @@ public:
 private:
     DrawList shown_;
     std::size_t split_ = 0;
+    bool cover_ = false;
     PixelRect output_;
     bool valid_ = false;
 };

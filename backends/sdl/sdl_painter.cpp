@@ -188,6 +188,7 @@ SDL_Texture* ShapeCache::disc(int diameter) {
 // ---------------------------------------------------------------------------------------------
 void SdlPainter::fill(int x, int y, int w, int h, SDL_Color c) {
     if (w <= 0 || h <= 0) return;
+    c = ink(c);
     // Opaque fills skip blending: the software renderer then writes rows straight out.
     SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -195,8 +196,9 @@ void SdlPainter::fill(int x, int y, int w, int h, SDL_Color c) {
     SDL_RenderFillRect(renderer_, &r);
 }
 
-bool SdlPainter::tint(SDL_Texture* t, SDL_Color c) {
+bool SdlPainter::tint(SDL_Texture* t, SDL_Color c) const {
     if (!t) return false;
+    c = ink(c);
     SDL_SetTextureColorMod(t, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t, c.a);
     return true;
@@ -279,7 +281,7 @@ void SdlPainter::text(const DrawCmd& cmd) {
     const TextCache::Entry* e = nullptr;
     SDL_Rect dst;
     if (!placeText(cmd, e, dst)) return;
-    const SDL_Color col = toSdl(cmd.color);
+    const SDL_Color col = ink(toSdl(cmd.color));
     SDL_SetTextureColorMod(e->texture, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(e->texture, col.a);
     SDL_RenderCopy(renderer_, e->texture, nullptr, &dst);

@@ -92,6 +92,9 @@ public:
     void shape(std::string_view id, const VectorShape& shape, float x, float y, float w, float h,
                Color c) override;
 
+    // Coverage only: everything is drawn in black at its own alpha, so that drawing over white
+    // leaves how much of what lies below shows through each pixel.
+    void setCoverageOnly(bool on) { coverage_ = on; }
     // Where a command can put pixels, in output pixels (text as rendered, edges included).
     PixelRect bounds(const DrawCmd& cmd);
     // The pixels of the reference area, as clear() fills them.
@@ -103,8 +106,10 @@ public:
 private:
     bool placeText(const DrawCmd& cmd, const TextCache::Entry*& entry, SDL_Rect& dst);
     void fill(int x, int y, int w, int h, SDL_Color c);
-    static bool tint(SDL_Texture* t, SDL_Color c);
+    bool tint(SDL_Texture* t, SDL_Color c) const;
+    SDL_Color ink(SDL_Color c) const { return coverage_ ? SDL_Color{0, 0, 0, c.a} : c; }
 
+    bool coverage_ = false;
     SDL_Renderer* renderer_;
     Viewport view_;
     TextCache text_;

@@ -62,12 +62,16 @@ TEST(LayeredRepaint, AFadeBlendsTheStageAndRepaintsOnlyTheBarUnderIt) {
     // The first frame: all of it.
     RepaintPlan p = show(frame(600, 0.9f));
     EXPECT_TRUE(p.wholeBase);
+    EXPECT_TRUE(p.cover);
+    EXPECT_TRUE(p.wholeTop);
     EXPECT_EQ(p.split, 3u);
     EXPECT_EQ(p.screen, (std::vector<PixelRect>{kOutput}));
 
     // The panel fades and the bar drains: under the panel only the bar; on screen, the stage.
     p = show(frame(596, 0.8f));
     EXPECT_FALSE(p.wholeBase);
+    EXPECT_FALSE(p.wholeTop);
+    EXPECT_TRUE(p.top.empty()) << "the button over the panel did not change";
     EXPECT_EQ(p.split, 3u);
     EXPECT_EQ(p.base, (std::vector<PixelRect>{{60, 780, 660, 806}}));
     EXPECT_EQ(p.screen, (std::vector<PixelRect>{kOutput}));
@@ -83,6 +87,7 @@ TEST(LayeredRepaint, AFadeBlendsTheStageAndRepaintsOnlyTheBarUnderIt) {
     // The fade ends: the stage shows the base once more, and the button stays over it rather
     // than being painted into the base.
     p = show(frame(592, 0));
+    EXPECT_FALSE(p.cover);
     EXPECT_EQ(p.split, 3u);
     EXPECT_TRUE(p.base.empty());
     EXPECT_EQ(p.screen, (std::vector<PixelRect>{kOutput}));
@@ -91,6 +96,23 @@ TEST(LayeredRepaint, AFadeBlendsTheStageAndRepaintsOnlyTheBarUnderIt) {
     p = show(frame(588, 0, 410));
     EXPECT_EQ(p.base, (std::vector<PixelRect>{{100, 400, 200, 510}, {60, 780, 652, 806}}));
     EXPECT_EQ(p.screen, p.base);
+}
+
+TEST(LayeredRepaint, WhatChangesOverTheCoverIsRepaintedThereOnly) {
+    // The fade lies under the question: backdrop, panel, then a die and the bar over it.
+    auto over = [](float dieY, float fade) {
+        return DrawList{rect(0, 0, 720, 1280), rect(0, 0, 720, 1280, fade), rect(100, dieY, 100, 100),
+                        rect(60, 780, 600, 26)};
+    };
+    LayeredRepaint r;
+    DrawList next = over(400, 0.9f);
+    RepaintPlan p = r.plan(next, box, kOutput, kOutput);
+    r.shown(next, p);
+    p = r.plan(over(410, 0.8f), box, kOutput, kOutput);
+    EXPECT_EQ(p.split, 1u);
+    EXPECT_TRUE(p.base.empty());
+    EXPECT_EQ(p.top, (std::vector<PixelRect>{{100, 400, 200, 510}}));
+    EXPECT_EQ(p.screen, (std::vector<PixelRect>{kOutput}));
 }
 
 TEST(LayeredRepaint, ALostOrResizedPictureIsPaintedWhole) {

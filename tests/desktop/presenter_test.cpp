@@ -1,5 +1,5 @@
 // The window's picture drawn in layers (the picture under a fade kept apart and blended, only
-// what changed repainted) is exactly the picture a whole repaint gives, frame by frame over a
+// what changed repainted) is the picture a whole repaint gives, frame by frame over a
 // real question: the fade, the draining bar, the time-out's shake and the reload with its
 // second fade, with the speaker button drawn over the fade; in a portrait window, a wide one
 // (letterbox bars) and a small phone's. SDL's dummy video driver (a window surface in memory,
@@ -53,19 +53,33 @@ struct Window {
     }
 };
 
-// Where two pictures first differ, or nothing.
-std::string firstDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int width) {
-    if (a.size() != b.size()) return "sizes differ";
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i]) {
-            const std::size_t px = i / 4;
-            return "pixel " + std::to_string(px % width) + "," + std::to_string(px / width) + " channel " +
-                   std::to_string(i % 4) + ": " + std::to_string(a[i]) + " layered, " + std::to_string(b[i]) + " whole";
+// How two pictures differ: the largest difference of a channel, where it is, and how many
+// channels differ at all.
+struct Difference {
+    int largest = 0;
+    std::size_t at = 0, channels = 0;
+};
+Difference difference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    Difference d;
+    if (a.size() != b.size()) return {256, 0, a.size()};
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const int e = std::abs(int(a[i]) - int(b[i]));
+        if (e == 0) continue;
+        ++d.channels;
+        if (e > d.largest) {
+            d.largest = e;
+            d.at = i;
         }
-    return {};
+    }
+    return d;
 }
 
-TEST_F(SoftwareWindow, LayeredFramesAreTheWholeRepaintsPixelForPixel) {
+// What lies over the fade is kept as the colour it adds and what shows through it, each
+// rounded to a byte: at soft edges and translucent parts over the fade a channel may be off by
+// that rounding; elsewhere, and whenever no fade is on, the pictures are the same.
+constexpr int kRounding = 2;
+
+TEST_F(SoftwareWindow, LayeredFramesMatchWholeRepaints) {
     struct Case {
         int w, h, frames;
     };
@@ -79,21 +93,29 @@ TEST_F(SoftwareWindow, LayeredFramesAreTheWholeRepaintsPixelForPixel) {
         h.load("Add");
         Window layered(c.w, c.h), whole(c.w, c.h);
         ASSERT_TRUE(layered.presenter && whole.presenter);
-        int shown = 0, fading = 0;
+        int shown = 0, fading = 0, worst = 0;
+        std::size_t differing = 0;
         for (int f = 0; f < c.frames; ++f) {
             h.frame();
             DrawList list = h.engine().drawList();
-            for (const DrawCmd& d : list) fading += d.w >= kRefWidth && d.color.a > 0 && d.color.a < 1;
+            bool fadeOn = false;
+            for (const DrawCmd& d : list) fadeOn = fadeOn || (d.w >= kRefWidth && d.color.a > 0 && d.color.a < 1);
+            fading += fadeOn;
             layered.presenter->next() = list;
             if (!layered.presenter->show()) continue;
             ++shown;
             ASSERT_TRUE(layered.presenter->layered()) << "frame " << f;
             whole.presenter->render(list);
-            const std::string diff = firstDifference(layered.pixels(), whole.pixels(), c.w);
-            ASSERT_TRUE(diff.empty()) << "frame " << f << ": " << diff;
+            const Difference d = difference(layered.pixels(), whole.pixels());
+            worst = std::max(worst, d.largest);
+            differing = std::max(differing, d.channels);
+            ASSERT_LE(d.largest, fadeOn ? kRounding : 0) << "frame " << f << ", pixel " << d.at / 4 % std::size_t(c.w) << ","
+                                            << d.at / 4 / std::size_t(c.w) << " channel " << d.at % 4;
         }
         EXPECT_GT(shown, c.frames / 2);
         EXPECT_GT(fading, 60) << "the fade was on screen";
+        // Rounding shows only where something translucent or a soft edge lies over the fade.
+        EXPECT_LT(differing, std::size_t(c.w) * std::size_t(c.h) * 4 / 50) << "worst " << worst;
     }
 }
 
