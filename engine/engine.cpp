@@ -71,6 +71,7 @@ void Engine::quit() {
 
 void Engine::frame(double dt) {
     if (!(dt > 0)) dt = 0;  // negative and NaN deltas stand still
+    timeCounted_ = false;
     // 2. start handlers
     startPending();
     // 3. game time and fixed steps
@@ -507,6 +508,20 @@ void Engine::buildDrawList() {
 bool Engine::animating() const {
     return tweens_.active() || scheduler_.pending() > 0 || pendingLoad_.has_value() ||
            !input_.empty() || backPending_;
+}
+
+std::optional<double> Engine::changesIn() const {
+    const bool gameTimeRuns = !held_ && timeScale_ > 0;
+    const bool starting = std::any_of(behaviours_.begin(), behaviours_.end(), [](const Behaviour* b) {
+        return b && !b->started() && b->gameObject().activeInHierarchy();
+    });
+    // Tweens move on game time: while it stands still they wait as scheduled work does.
+    if ((tweens_.active() && gameTimeRuns) || timeCounted_ || scheduler_.endOfFrameWaiting() || pendingLoad_ ||
+        !input_.empty() || backPending_ || starting)
+        return 0.0;
+    const std::optional<double> due = scheduler_.nextDue();
+    if (!due || !std::isfinite(*due) || !gameTimeRuns) return std::nullopt;
+    return std::clamp((*due - gameTime_) / double(timeScale_), 0.0, kMaxDelta);
 }
 
 long long framesIn(double seconds, double dt) {

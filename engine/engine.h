@@ -134,13 +134,28 @@ public:
     float pixelsPerWorldUnit() const;
     // True while something moves on its own (tweens, scheduled work, pending input/load).
     bool animating() const;
+    // Real seconds the game can go without a frame if no input comes: 0 while something moves
+    // (a tween while game time runs, a handler that counted the last frame's time, an
+    // end-of-frame wait, input or a scene load for the next frame, a behaviour waiting to
+    // start); else until the next scheduled call or wait is due
+    // at the time scale, but no more than kMaxDelta, the most game time one frame covers;
+    // nothing when nothing is scheduled or game time stands still (held, or a time scale of 0).
+    std::optional<double> changesIn() const;
 
     std::function<void()> onQuit;  // observers (the test harness)
 
     // SceneLoader, Time, Input, App, World
     void load(std::string_view scene) override;
-    float deltaTime() const override { return float(delta_); }
-    float unscaledDeltaTime() const override { return float(realDelta_); }
+    // A handler that reads the frame's time is counting it (a bar, a card shown for a while):
+    // the next frame is wanted. Game time read while it stands still counts nothing.
+    float deltaTime() const override {
+        if (!held_ && timeScale_ > 0) timeCounted_ = true;
+        return float(delta_);
+    }
+    float unscaledDeltaTime() const override {
+        timeCounted_ = true;
+        return float(realDelta_);
+    }
     float timeScale() const override { return timeScale_; }
     void setTimeScale(float s) override { timeScale_ = s; }
     bool held() const override { return held_; }
@@ -255,6 +270,7 @@ private:
     double delta_ = 0;
     double realDelta_ = 0;
     double gameTime_ = 0;
+    mutable bool timeCounted_ = false;  // by a handler, in the last frame
     double fixedAccumulator_ = 0;
     std::uint64_t loads_ = 0;
     bool drawing_ = true;

@@ -54,6 +54,13 @@ void GameScheduler::runDue(double gameTime) {
     }
 }
 
+std::optional<double> GameScheduler::nextDue() const {
+    std::optional<double> first;
+    for (const Entry& e : timed_)
+        if (!first || e.due - e.slack < *first) first = e.due - e.slack;
+    return first;
+}
+
 void GameScheduler::runEndOfFrame() {
     const std::uint64_t horizon = seq_;
     for (;;) {

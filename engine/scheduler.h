@@ -2,6 +2,7 @@
 // Named calls and waiting routines on game time, and end-of-frame waits on frames.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ public:
     void clear();
     void setNow(double gameTime) { now_ = gameTime; }
     std::size_t pending() const { return timed_.size() + endOfFrame_.size(); }
+    // The earliest game time at which a named call or a waiting routine runs, if any is waiting.
+    std::optional<double> nextDue() const;
+    bool endOfFrameWaiting() const { return !endOfFrame_.empty(); }
 
 private:
     struct Entry {

@@ -23,10 +23,14 @@ void AnswerMarks::start() {
 bool AnswerMarks::still() const { return ctx().playerOptions.get().reducedMotion; }
 
 void AnswerMarks::update() {
-    const float dt = ctx().time.unscaledDeltaTime();
-    rightPop_.advance(dt);
-    wrongPop_.advance(dt);
-    pointsPop_.advance(dt);
+    // The clock is read only while a mark grows: a frame handler that reads it counts time,
+    // and the host keeps running frames for it.
+    if (rightPop_.growing() || wrongPop_.growing() || pointsPop_.growing()) {
+        const float dt = ctx().time.unscaledDeltaTime();
+        rightPop_.advance(dt);
+        wrongPop_.advance(dt);
+        pointsPop_.advance(dt);
+    }
     if (shown_ != Shown::Nothing || !clock) return;
     // The timer shows a time-out by giving up its bar; once an answer has removed it, none
     // can come.

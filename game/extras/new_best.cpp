@@ -8,7 +8,7 @@ void NewBest::start() {
 }
 
 void NewBest::update() {
-    pop_.advance(ctx().time.unscaledDeltaTime());
+    if (pop_.growing()) pop_.advance(ctx().time.unscaledDeltaTime());  // the clock only while it moves
     if (!shown_ && panel->activeInHierarchy()) show();
 }
 

@@ -1,6 +1,7 @@
 // Scheduled named calls, waiting routines and end-of-frame waits.
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "tests/engine/probe.h"
 
@@ -179,6 +180,126 @@ TEST_F(Scheduling, NegativeDelayRunsLikeZeroAndInfiniteNever) {
     frames(100, 1.0 / 3);
     EXPECT_EQ(filtered({"act", "never"}), Lines{});
     EXPECT_EQ(engine().scheduler().pending(), 2u);
+}
+
+// How long a host may sleep after a frame: what each kind of pending work says.
+TEST_F(EngineTest, ChangesInIsWhenPendingWorkNeedsTheNextFrame) {
+    struct Case {
+        const char* what;
+        Probe::Action onFirstUpdate;
+        std::optional<double> expected;
+    } cases[] = {
+        {"nothing pending", [](Probe&) {}, std::nullopt},
+        {"a call in 0.2 s", [](Probe& p) { p.ctx().scheduler.invoke(p, "ping", 0.2f); }, 0.2},
+        {"a wait in 0.25 s and a call in 0.1 s",
+         [](Probe& p) {
+             p.ctx().scheduler.waitSeconds(p, 0.25f, [] {});
+             p.ctx().scheduler.invoke(p, "ping", 0.1f);
+         },
+         0.1},
+        {"a call in 2 s: no more than one frame's cap", [](Probe& p) { p.ctx().scheduler.invoke(p, "ping", 2); },
+         1.0 / 3},
+        {"a call in 0.1 s at half speed",
+         [](Probe& p) {
+             p.ctx().scheduler.invoke(p, "ping", 0.1f);
+             p.ctx().time.setTimeScale(0.5f);
+         },
+         0.2},
+        {"a call while the time scale is 0",
+         [](Probe& p) {
+             p.ctx().scheduler.invoke(p, "ping", 0.1f);
+             p.ctx().time.setTimeScale(0);
+         },
+         std::nullopt},
+        {"a call while game time is held",
+         [](Probe& p) {
+             p.ctx().scheduler.invoke(p, "ping", 0.1f);
+             p.ctx().time.setHeld(true);
+         },
+         std::nullopt},
+        {"a call that never comes due",
+         [](Probe& p) { p.ctx().scheduler.invoke(p, "ping", std::numeric_limits<float>::infinity()); }, std::nullopt},
+        {"a fade running",
+         [](Probe& p) { p.ctx().tweens.fade(*p.ctx().world.find("panel")->get<Image>(), 1, 0, 2); }, 0.0},
+        {"a fade while the time scale is 0",
+         [](Probe& p) {
+             p.ctx().tweens.fade(*p.ctx().world.find("panel")->get<Image>(), 1, 0, 2);
+             p.ctx().time.setTimeScale(0);
+         },
+         std::nullopt},
+        {"a handler counting game time", [](Probe& p) { (void)p.delta(); }, 0.0},
+        {"a handler counting real time while game time stands still",
+         [](Probe& p) {
+             p.ctx().time.setHeld(true);
+             (void)p.ctx().time.unscaledDeltaTime();
+         },
+         0.0},
+        {"a handler reading game time while it stands still",
+         [](Probe& p) {
+             p.ctx().time.setTimeScale(0);
+             (void)p.delta();
+         },
+         std::nullopt},
+        {"a behaviour activated, waiting for its start",
+         [](Probe& p) { p.ctx().world.find("later")->setActive(true); }, 0.0},
+        {"a scene load done, its behaviours not started", [](Probe& p) { p.ctx().scenes.load("s"); }, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        registry = {};
+        h.reset();
+        scene("s", [this, &c](SceneBuilder& b) {
+            Probe& a = probeOn(b, journal, "A");
+            b.object("panel").add<Image>();
+            probeOn(b, journal, "later").gameObject().setActive(false);
+            a.onUpdate = [&c, done = false](Probe& p) mutable {
+                if (done) return;
+                done = true;
+                c.onFirstUpdate(p);
+            };
+        });
+        open("s");
+        frame();
+        const std::optional<double> in = engine().changesIn();
+        ASSERT_EQ(in.has_value(), c.expected.has_value());
+        if (in) {
+            EXPECT_NEAR(*in, *c.expected, 1e-6);
+        }
+    }
+}
+
+TEST_F(EngineTest, ChangesInAlsoCountsInputWaitingForTheNextFrame) {
+    scene("s", [](SceneBuilder& b) { b.object("button").add<Button>(); });
+    open("s");
+    frame();
+    EXPECT_EQ(engine().changesIn(), std::nullopt);
+    engine().pointerDown(1, {360, 640});
+    EXPECT_EQ(engine().changesIn(), 0.0);
+    frame();
+    EXPECT_EQ(engine().changesIn(), std::nullopt);
+}
+
+// A host that sleeps for as long as it is told runs a scheduled call on time, in a few frames.
+TEST_F(EngineTest, FramesOnlyWhenChangesInSaysRunACallOnTime) {
+    scene("s", [this](SceneBuilder& b) {
+        Probe& a = probeOn(b, journal, "A");
+        a.onStart = [](Probe& p) { p.ctx().scheduler.invoke(p, "ping", 1.3f); };
+    });
+    open("s");
+    frame(0);  // the start handler schedules the call
+    double slept = 0;
+    int frames = 0;
+    while (journal.count("A.ping") == 0 && frames < 100) {
+        const std::optional<double> in = engine().changesIn();
+        ASSERT_TRUE(in.has_value());
+        slept += *in;
+        frame(*in);
+        ++frames;
+    }
+    EXPECT_EQ(journal.count("A.ping"), 1);
+    EXPECT_NEAR(slept, 1.3, 1e-6);
+    EXPECT_EQ(frames, 4);  // three frames of a third of a second, then the rest
+    EXPECT_EQ(engine().changesIn(), std::nullopt);
 }
 
 }  // namespace
