@@ -11,26 +11,13 @@
 #include "app/desktop/timing_report.h"
 #include "app/desktop/window_events.h"
 #include "app/desktop/window_start.h"
+#include "backends/common/frame_demand.h"
 #include "backends/sdl/icon.h"
 #include "platform/text.h"
 
 namespace nb::desktop {
 
 namespace {
-
-// A question is being asked: its answers take input and game time runs, so its time bar
-// moves every frame (also where the bar is hidden).
-bool questionRunning(Engine& engine) {
-    if (engine.timeScale() <= 0) return false;
-    for (const char* name : {"Right", "Wrong"}) {
-        GameObject* o = engine.find(name);
-        if (!o || !o->activeInHierarchy()) continue;
-        auto* t = o->get<TapTarget>();
-        auto* b = o->get<Button>();
-        if ((t && t->enabled) || (b && b->interactable)) return true;
-    }
-    return false;
-}
 
 void setIcon(sdl::SdlWindow& window) {
     sdl::Image8 icon = sdl::renderIcon(64);
@@ -65,10 +52,11 @@ int runWindow(Session& session) {
     FramePacer pacer(window.refreshPeriod(), monotonicSeconds(), window.vsync());
     timing.period(window.refreshPeriod());
     Activity activity = Activity::Busy;
+    backend::FrameDemand demand{.everyFrame = true, .wakeIn = std::nullopt};
     bool firstFrame = true;
     bool audioOpened = false;
     while (!events.quit()) {
-        const double deadline = pacer.deadline(activity, monotonicSeconds(), ads.wakeIn());
+        const double deadline = pacer.deadline(activity, monotonicSeconds(), demand.wakeIn);
         bool input = false;
         const bool wasHidden = events.hidden();
         for (;;) {
@@ -84,8 +72,9 @@ int runWindow(Session& session) {
                 break;
             if (timeoutMs <= 0) {
                 // The last part of the wait, to the deadline itself; what came meanwhile is
-                // this frame's.
-                if (FramePacer::preciseEnd(activity)) sleepUntil(deadline);
+                // this frame's. A wake for something due is precise too, or its frame would
+                // come just too early for it and run again at once.
+                if (FramePacer::preciseEnd(activity) || demand.wakeIn) sleepUntil(deadline);
                 while (!events.quit() && SDL_PollEvent(&ev)) input = events.handle(ev) || input;
                 break;
             }
@@ -119,8 +108,8 @@ int runWindow(Session& session) {
             session.audio().open();
         }
         // Away (another window has the focus) nothing moves: the slow heartbeat is enough.
-        const bool busy = changed || engine.animating() || ads.needsRedraw() || questionRunning(engine);
-        activity = busy && !session.away() ? Activity::Busy : Activity::Idle;
+        demand = backend::frameDemand(engine, ads, changed);
+        activity = demand.everyFrame && !session.away() ? Activity::Busy : Activity::Idle;
     }
     timing.flush();
     session.dropEngine();
