@@ -499,19 +499,30 @@ var nbPage = (function () {
     var now = away();
     if (now === wasAway) return;
     wasAway = now;
+    // Hidden, the game asks for no frames; shown again, it runs one at once and asks anew.
     Module._nb_web_visibility(now ? 1 : 0, performance.now());
-    if (!now) startLoop();
   }
-  function loop(t) {
-    if (!running || away()) { loopOn = false; return; }
-    Module._nb_web_frame(t);
-    requestAnimationFrame(loop);
+  // The next frame, when the game wants one (wantFrame, after each frame it runs): 1 at the
+  // next animation frame, 2 after `ms` (a timer: nothing moves until then), 0 only on input.
+  var frameAsked = 0;
+  var timer = 0;
+  var framesAsked = 0;
+  function animationFrame(t) {
+    frameAsked = 0;
+    if (running) Module._nb_web_frame(t);
   }
-  var loopOn = false;
-  function startLoop() {
-    if (loopOn) return;
-    loopOn = true;
-    requestAnimationFrame(loop);
+  function timerFrame() {
+    timer = 0;
+    if (running) Module._nb_web_frame(performance.now());
+  }
+  function wantFrame(kind, ms) {
+    if (timer) { clearTimeout(timer); timer = 0; }
+    if (kind === 1) {
+      if (!frameAsked) { frameAsked = requestAnimationFrame(animationFrame); framesAsked++; }
+    } else if (kind === 2 && !frameAsked) {
+      // A timer never fires early; the extra millisecond keeps it from coming just before.
+      timer = setTimeout(timerFrame, Math.ceil(ms) + 1);
+    }
   }
   // One history entry of the game's own while a scene other than the menu is up.
   var awayFromMenu = false, skipPop = false;
@@ -613,7 +624,6 @@ var nbPage = (function () {
     watchStorage();
     askPersistence();
     checkAway();
-    startLoop();
   }
 
   // ---- for tests and the curious: read-only looks at the running game
@@ -666,6 +676,7 @@ var nbPage = (function () {
       return ['closed', 'open', 'copying', 'copied', 'refused'][Module._nb_web_sheet_state()];
     },
     frames: function () { return Module._nb_web_frames(); },
+    framesAsked: function () { return framesAsked; },
     sceneLoads: function () { return Module._nb_web_scene_loads(); },
     firstFrameMs: function () { return firstFrameMs; },
     presents: function () { return presents; },
@@ -680,7 +691,7 @@ var nbPage = (function () {
     text: text, shape: shape, startFonts: startFonts, storageUsable: storageUsable, storageRead: storageRead,
     storageWrite: storageWrite, storageRemove: storageRemove, notice: notice, sound: sound,
     canShare: canShare, share: share, copy: copy, configValue: configValue, pageAddress: pageAddress,
-    sceneShown: sceneShown,
+    sceneShown: sceneShown, wantFrame: wantFrame,
     a11yButtons: a11yButtons, announce: announce, canSpeak: canSpeak, optionsRead: optionsRead,
     optionsWrite: optionsWrite,
     ready: function () { window.numblaze.ready = true; }

@@ -56,6 +56,7 @@ EM_JS(void, js_storage_remove, (const char* key), { nbPage.storageRemove(UTF8ToS
 EM_JS(void, js_notice, (int kind, const char* message), { nbPage.notice(kind, UTF8ToString(message)); });
 EM_JS(char*, js_config, (const char* key), { return nbPage.configValue(UTF8ToString(key)); });
 EM_JS(char*, js_page_address, (), { return nbPage.pageAddress(); });
+EM_JS(void, js_want_frame, (int kind, double ms), { nbPage.wantFrame(kind, ms); });
 EM_JS(void, js_scene_shown, (const char* scene, int menu), { nbPage.sceneShown(UTF8ToString(scene), menu !== 0); });
 EM_JS(void, js_a11y_buttons, (const char* json), { nbPage.a11yButtons(UTF8ToString(json)); });
 EM_JS(void, js_announce, (const char* text, int speak), { nbPage.announce(UTF8ToString(text), speak !== 0); });
@@ -134,6 +135,14 @@ public:
     void copyText(const std::string& text) override { js_copy(text.c_str()); }
     void playSound(std::string_view clip) override { js_sound(std::string(clip).c_str()); }
     void log(std::string_view line) override { js_log(std::string(line).c_str()); }
+    void wantFrame(const backend::FrameDemand& next) override {
+        if (next.everyFrame)
+            js_want_frame(1, 0);
+        else if (next.wakeIn)
+            js_want_frame(2, *next.wakeIn * 1000);
+        else
+            js_want_frame(0, 0);
+    }
     void sceneShown(std::string_view scene, bool menu) override {
         js_scene_shown(std::string(scene).c_str(), menu ? 1 : 0);
     }
@@ -340,6 +349,7 @@ EMSCRIPTEN_KEEPALIVE double nb_web_frames() {
 // Another tab of this origin changed the stored progress (the page's storage event).
 EMSCRIPTEN_KEEPALIVE void nb_web_store_changed() {
     if (page && page->store) page->store->refresh();
+    if (page && page->game) page->game->wake();  // the scene may show what changed
 }
 
 EMSCRIPTEN_KEEPALIVE int nb_web_store_has(const char* key) {

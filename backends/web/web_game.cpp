@@ -91,6 +91,7 @@ void WebGame::resize(float cssW, float cssH, float dpr) {
     host_.present(shown_, view_);
     viewChanged_ = false;
     ++painted_;
+    wake();  // the scene may lay itself out for the new shape
 }
 
 void WebGame::animationFrame(double nowMs) {
@@ -121,11 +122,23 @@ void WebGame::step(double nowMs) {
     ads_.appendOverlay(list_);
     sheet_.append(list_);
     // Most frames of a quiz draw the same picture; leave the canvas alone then.
-    if (!viewChanged_ && sameList(list_, shown_)) return;
-    std::swap(list_, shown_);
-    host_.present(shown_, view_);
-    viewChanged_ = false;
-    ++painted_;
+    const bool changed = viewChanged_ || !sameList(list_, shown_);
+    if (changed) {
+        std::swap(list_, shown_);
+        host_.present(shown_, view_);
+        viewChanged_ = false;
+        ++painted_;
+    }
+    wantNext(changed);
+}
+
+void WebGame::wantNext(bool changed) {
+    if (paused_) return;  // a hidden page runs nothing; showing it again runs a frame
+    host_.wantFrame(backend::frameDemand(*engine_, ads_, changed));
+}
+
+void WebGame::wake() {
+    if (!paused_) host_.wantFrame({.everyFrame = true, .wakeIn = std::nullopt});
 }
 
 void WebGame::pointerDown(int pointer, float cssX, float cssY) {
@@ -135,7 +148,10 @@ void WebGame::pointerDown(int pointer, float cssX, float cssY) {
     held_ = pointer;
     // A test banner takes a press with no other effect, so asking at the press is safe.
     heldByOverlay_ = sheet_.isOpen() || ads_.blocksInput() || ads_.handlePointer(p);
-    if (!heldByOverlay_ && view_.contains(p)) engine_->pointerDown(pointer, p);  // shown next frame
+    if (!heldByOverlay_ && view_.contains(p)) {
+        engine_->pointerDown(pointer, p);
+        wake();  // the press shows at the next frame
+    }
 }
 
 void WebGame::pointerMove(int pointer, float cssX, float cssY) {
@@ -143,6 +159,7 @@ void WebGame::pointerMove(int pointer, float cssX, float cssY) {
     const Vec2 p = view_.cssToRef(cssX, cssY);
     if (!held_ && engine_->hitTest(p) == engine_->hoveredObject()) return;  // no change to show
     engine_->pointerMove(pointer, p);
+    wake();
 }
 
 void WebGame::pointerUp(int pointer, float cssX, float cssY, double nowMs) {
@@ -161,12 +178,18 @@ void WebGame::pointerUp(int pointer, float cssX, float cssY, double nowMs) {
 
 void WebGame::pointerCancel(int pointer) {
     if (!held_ || *held_ != pointer) return;
-    if (!heldByOverlay_) engine_->pointerCancel(pointer);
+    if (!heldByOverlay_) {
+        engine_->pointerCancel(pointer);
+        wake();
+    }
     held_.reset();
     heldByOverlay_ = false;
 }
 
-void WebGame::pointerLeave(int pointer) { engine_->pointerLeave(pointer); }
+void WebGame::pointerLeave(int pointer) {
+    engine_->pointerLeave(pointer);
+    wake();
+}
 
 bool WebGame::key(KeyPress k, double nowMs) {
     if (paused_) return false;
@@ -217,6 +240,7 @@ void WebGame::setReducedMotion(bool reduced) {
     // The browser's wish is the default; a choice the player made on the Options screen wins.
     defaults_.reducedMotion = reduced;
     engine_->playerOptions().set(readOptionLines(storedOptions_, defaults_));
+    wake();
 }
 
 void WebGame::setOptions(const PlayerOptions& defaults, const std::string& stored,

@@ -2,7 +2,10 @@
 // The game in a browser page, without the page: the engine and its services, the ad overlay,
 // the share sheet and keyboard play, driven by the page's events. Input runs a frame at once,
 // inside the page's event handler, so that what the frame asks of the browser (a Web Share,
-// a clipboard write) still happens within the player's gesture.
+// a clipboard write) still happens within the player's gesture. After every frame the page is
+// told when the next one is wanted (backends/common/frame_demand.h): at the next animation
+// frame while anything moves, after a while when only something scheduled will change, and
+// otherwise not until input comes, so an idle page asks the browser for nothing.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,6 +14,7 @@
 #include <string_view>
 
 #include "ads/simulated_ad_service.h"
+#include "backends/common/frame_demand.h"
 #include "backends/common/key_map.h"
 #include "backends/common/share_sheet.h"
 #include "backends/web/share_bridge.h"
@@ -51,6 +55,9 @@ public:
         (void)speak;
     }
     virtual bool canSpeak() { return false; }
+    // When to call WebGame::animationFrame next: at the next animation frame, after
+    // `next.wakeIn` seconds, or only when input comes (each call replaces the one before).
+    virtual void wantFrame(const backend::FrameDemand& next) = 0;
 };
 
 struct WebGameOptions {
@@ -100,6 +107,8 @@ public:
                     std::function<void(const std::string&)> keep);
     // The browser's prefers-reduced-motion: the player option of that name.
     void setReducedMotion(bool reduced);
+    // Something the game reads changed outside it (another tab's progress): a frame soon.
+    void wake();
 
     Engine& engine() { return *engine_; }
     SimulatedAdService& ads() { return ads_; }
@@ -119,6 +128,7 @@ private:
     class HostAnnouncer;
 
     void step(double nowMs);
+    void wantNext(bool changed);
     void onShare(const ShareRequest& r);
 
     PageHost& host_;

@@ -1,5 +1,9 @@
 #pragma once
 // Small scenes and a recording page for the browser backend's tests.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +67,21 @@ inline SceneRegistry testScenes() {
         bindClick(rect(b, "B", {540, 300}, {200, 100}).add<Button>(), p, "PressB");
         bindClick(rect(b, "C", {360, 600}, {300, 100}).add<Button>(), p, "PressC");
     });
+    // "Later": a label whose text a call 0.5 s after the start changes.
+    r.add("Later", [](SceneBuilder& b) {
+        struct Later final : Behaviour {
+            Later() {
+                expose("Change", [this] { gameObject().get<Text>()->text = "after"; });
+            }
+            std::string_view className() const override { return "Later"; }
+            void start() override { ctx().scheduler.invoke(*this, "Change", 0.5f); }
+        };
+        GameObject& o = b.object("label");
+        o.setPosition({360, 640, 0});
+        o.setSize({300, 80});
+        o.add<Text>().text = "before";
+        o.add<Later>();
+    });
     r.add("Share", [](SceneBuilder& b) {
         GameObject& o = b.object("socioshare");
         socioshare& s = o.add<socioshare>();
@@ -102,6 +121,10 @@ public:
     bool canSpeak() override { return speech; }
     std::vector<std::string> buttons, said, spoken;
     bool speech = false;
+    void wantFrame(const backend::FrameDemand& next) override {
+        want = next;
+        ++wants;
+    }
 
     bool webShare = false;
     bool inEvent = false;  // set by a test around a page event
@@ -109,6 +132,8 @@ public:
     std::vector<Viewport> resized;
     int presents = 0;
     DrawList last;
+    std::optional<backend::FrameDemand> want;  // the game's last word on its next frame
+    int wants = 0;
     std::vector<ShareRequest> shares;
     std::vector<std::string> copies, sounds, lines, scenesShown;
 };
@@ -148,6 +173,27 @@ struct Game {
             now += stepMs;
             game->animationFrame(now);
         }
+    }
+    // Runs frames only when and as the game asks, as page.js does, for up to `ms` of page
+    // time; returns the frames run. Stops early when the game waits for input, or after the
+    // frame in which `until` comes true.
+    int framesAsAsked(double ms, const std::function<bool()>& until = {}) {
+        const double end = now + ms;
+        int run = 0;
+        while (page.want && now < end && !(until && until())) {
+            const backend::FrameDemand next = *page.want;
+            if (next.everyFrame)
+                now += 1000.0 / 60;
+            else if (next.wakeIn)
+                now += std::ceil(*next.wakeIn * 1000) + 1;  // page.js's timer
+            else
+                break;
+            if (now > end) break;
+            game->animationFrame(now);
+            ++run;
+        }
+        if (!(until && until())) now = std::max(now, end);  // the rest of the time idle
+        return run;
     }
 
     SceneRegistry registry;

@@ -202,6 +202,62 @@ TEST(WebGameLoop, AHiddenPageIsPausedAndItsTimeIsNotGameTime) {
     EXPECT_EQ(g.probe().calls, (std::vector<std::string>{"pause", "resume"}));
 }
 
+// The page runs frames only when the game asks: an idle scene asks for none, input asks for
+// the frame that shows it, and a scheduled call is woken for at its time.
+TEST(WebGameLoop, AnIdleSceneAsksForNoFrameUntilInputComes) {
+    Game g("Buttons", test::testScenes());
+    const backend::FrameDemand onInput{false, std::nullopt};
+    EXPECT_LE(g.framesAsAsked(1000), 3) << "the first frames show the scene, then nothing moves";
+    ASSERT_TRUE(g.page.want.has_value());
+    EXPECT_EQ(*g.page.want, onInput);
+    const std::uint64_t frames = g.game->framesRun();
+    EXPECT_EQ(g.framesAsAsked(5000), 0);
+    EXPECT_EQ(g.game->framesRun(), frames);
+
+    // A press shows (the button's pressed tint) at the next animation frame.
+    const Vec2 a = Game::css({180, 300});
+    g.game->pointerDown(1, a.x, a.y);
+    EXPECT_TRUE(g.page.want->everyFrame);
+    const int presents = g.page.presents;
+    EXPECT_GE(g.framesAsAsked(1000), 1);
+    EXPECT_EQ(g.page.presents, presents + 1);
+    EXPECT_EQ(*g.page.want, onInput);
+    g.game->pointerUp(1, a.x, a.y, g.now += 16);
+    EXPECT_EQ(g.probe().calls, std::vector<std::string>{"a"});
+}
+
+TEST(WebGameLoop, AScheduledCallIsWokenForAtItsTimeNotEveryFrame) {
+    Game g("Later", test::testScenes());
+    const double started = g.now;
+    auto label = [&] { return g.game->engine().find("label")->get<Text>()->text; };
+    const int frames = g.framesAsAsked(2000, [&] { return label() == "after"; });
+    EXPECT_EQ(label(), "after");
+    EXPECT_GE(g.now - started, 500.0);
+    EXPECT_LE(g.now - started, 505.0) << "on time, to the page timer's millisecond";
+    EXPECT_LE(frames, 5) << "a few timer frames, not 30 animation frames";
+    // The changed label is drawn at once, and then nothing more is wanted.
+    EXPECT_EQ(g.page.last.back().text, "after");
+    g.framesAsAsked(100);
+    EXPECT_EQ(*g.page.want, (backend::FrameDemand{false, std::nullopt}));
+    EXPECT_EQ(label(), "after");
+}
+
+TEST(WebGameLoop, AHiddenPageAsksForNothingAndAShownOneRunsAFrameAtOnce) {
+    Game g("Later", test::testScenes());
+    g.game->visibility(true, g.now += 16);
+    const int wants = g.page.wants;
+    g.frames(3);  // late frames the page had asked for
+    g.game->wake();
+    EXPECT_EQ(g.page.wants, wants);
+    const std::uint64_t frames = g.game->framesRun();
+    g.game->visibility(false, g.now += 60'000);
+    EXPECT_EQ(g.game->framesRun(), frames + 1);
+    EXPECT_GT(g.page.wants, wants);
+    // The minute away was no game time: the call still waits for its half second.
+    EXPECT_EQ(g.game->engine().find("label")->get<Text>()->text, "before");
+    EXPECT_TRUE(g.page.want->wakeIn.has_value());
+}
+
 TEST(WebGameLoop, SoundsGoToThePage) {
     Game g("Quiz", test::testScenes());
     g.probe().call("Sound");

@@ -313,7 +313,8 @@ test('a phone on its side gets a card to turn it upright, large enough to read, 
   // Upright again: the card goes and the game plays.
   await page.setViewportSize({ width: 390, height: 844 });
   await page.waitForFunction(() => getComputedStyle(document.getElementById('turn')).display === 'none');
-  await page.waitForFunction((f) => numblaze.frames() > f + 3, frames);
+  // It runs again: the frames that show the menu at its new size, then none until a tap.
+  await page.waitForFunction((f) => numblaze.frames() > f, frames);
   await startMode(page, { touch: true });
   await question(page);
   await tap(page, 'Right', { touch: true });
