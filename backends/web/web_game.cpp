@@ -270,8 +270,11 @@ void WebGame::activate(const std::string& object, double nowMs) {
 }
 
 // Also called while a frame runs (the page re-points a focused mirror): it only moves the
-// ring, which the next frame draws.
-void WebGame::focusOn(const std::string& object) { keyboard_.focusOn(*engine_, object); }
+// ring, which the next frame draws (asked for here when no frame runs).
+void WebGame::focusOn(const std::string& object) {
+    keyboard_.focusOn(*engine_, object);
+    wake();
+}
 
 void WebGame::repaint() {
     host_.present(shown_, view_);
