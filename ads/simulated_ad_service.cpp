@@ -110,7 +110,9 @@ void SimulatedAdService::initialize(const std::string& gameId, bool testMode) {
     }
     initialized_ = true;
     gameId_ = gameId;
-    testMode_ = testMode;
+    // The game may ask for test mode (it always does), but a live build stays live: with no
+    // network behind it, a placeholder would pretend to be an ad.
+    testMode_ = options_.testMode && testMode;
     changed();
     if (!testMode_) {
         notify([](AdListener& l) { l.onAdError("live mode: this build has no ad network, nothing will load"); });

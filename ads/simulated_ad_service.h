@@ -28,7 +28,8 @@
 namespace nb {
 
 struct SimulatedAdOptions {
-    // Test mode before any initialisation (banners); initialise() then sets it for good.
+    // Test mode (placeholders); false is a live build, which has no ad network here and so
+    // shows nothing, whatever test mode the game asks for when it initialises.
     bool testMode = true;
     // From initialisation (or the end of a video) to the placement's ready notification.
     double readyDelay = 1.5;
@@ -51,6 +52,8 @@ public:
     void addListener(AdListener& listener, Lifetime lifetime) override;
     bool isReady(const std::string& placement) override;
     void show(const std::string& placement) override;
+    // Only test placeholders stand behind it: in live mode nothing can play.
+    bool offersVideos() const override { return testMode_; }
 
     // Frame loop
     void tick(double realSeconds);

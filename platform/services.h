@@ -97,6 +97,9 @@ public:
     virtual void addListener(AdListener& listener, Lifetime lifetime) = 0;
     virtual bool isReady(const std::string& placement) = 0;
     virtual void show(const std::string& placement) = 0;
+    // False when nothing stands behind the service that could ever play a rewarded video (a
+    // live build with no ad network): what the game shows then must not promise one.
+    virtual bool offersVideos() const { return true; }
 };
 
 // Opaque handle to an object on the other side of the Android bridge.

@@ -319,12 +319,16 @@ void failPanel(SceneBuilder& b, QuestionController& c, const PlayMode& m) {
                                          kWaitingFill, "CONTINUE WITH A VIDEO", style::kBody,
                                          kWaitingInk);
         cont.setTag(std::string(m.continueTag));
-        cont.add<AccessibleName>().name = "Continue by watching a video";
+        auto& spoken = cont.add<AccessibleName>();
+        spoken.name = "Continue by watching a video";
         cont.add<RewardedAdsButton>();
         auto& look = b.object("ContinueLook", &panel).add<ContinueLook>();
         look.button = &requireComponent<Button>(cont);
         look.readyFill = style::kMint;
         look.readyInk = style::kInk;
+        look.unavailableCaption = "CONTINUE UNAVAILABLE";
+        look.unavailableLine = "No videos can play in this version.";
+        look.spoken = &spoken;
         look.loading = &style::label(b, "continueLoading", &panel, {360, y - 70}, {480, 30},
                                      "The video is loading...", style::kSmall, style::kMuted)
                             .gameObject();

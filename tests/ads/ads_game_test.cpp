@@ -10,6 +10,8 @@
 #include "game/extras/rewarded_ads_button.h"
 #include "game/state/modes.h"
 #include "harness/harness.h"
+#include "platform/accessible.h"
+#include "scenes/registry.h"
 
 namespace nb {
 namespace {
@@ -144,6 +146,83 @@ TEST(AdsInTheGame, APressBeforeAnyVideoLoadedFailsQuietly) {
     EXPECT_FALSE(g.ads.videoPlaying());
     EXPECT_EQ(g.engine.sceneName(), "Rig");
     EXPECT_EQ(g.store.getInt("Counter"), 3);
+}
+
+// The real question scenes on the simulated service, as the game runs them.
+struct RealGame {
+    explicit RealGame(bool testMode)
+        : ads(options(testMode)),
+          engine(EngineDeps{store, ads, android, random, log, audio}, scenes(), HarnessOptions::testConfig(),
+                 PlatformInfo{}) {}
+    static SimulatedAdOptions options(bool testMode) {
+        SimulatedAdOptions o;
+        o.testMode = testMode;
+        return o;
+    }
+    static const SceneRegistry& scenes() {
+        static SceneRegistry r = [] {
+            SceneRegistry s;
+            registerGameScenes(s);
+            return s;
+        }();
+        return r;
+    }
+    void run(double seconds) {
+        for (int i = 0; i < int(seconds * 60); ++i) {
+            ads.tick(1.0 / 60);
+            engine.frame(1.0 / 60);
+        }
+    }
+    std::string text(const char* name) { return engine.find(name)->getInChildren<Text>()->text; }
+    // Into "Add" on its last life, and out of it.
+    void failPanel() {
+        store.setInt("tutorial", 1);
+        store.setInt(std::string(key::Counter), kLives - 1);
+        engine.loadNow("Add");
+        run(1.5);
+        engine.tap("Wrong");
+        run(0.5);
+        ASSERT_TRUE(engine.find("Failedpanel")->activeInHierarchy());
+    }
+    MemoryStore store;
+    SimulatedAdService ads;
+    EventLog events;
+    RecordingAndroid android{events};
+    ScriptedRandom random;
+    CapturedLog log;
+    RecordingAudio audio{events};
+    Engine engine;
+};
+
+TEST(AdsInTheGame, LiveMeansLiveNoBannerNoVideoAndTheContinueSaysItIsUnavailable) {
+    RealGame g(false);
+    g.failPanel();
+    g.run(5);  // long after a test video would have come ready
+    DrawList overlay;
+    g.ads.appendOverlay(overlay);
+    EXPECT_TRUE(overlay.empty()) << "no banner";
+    EXPECT_FALSE(g.engine.find("RewardedAdsButton")->get<Button>()->interactable);
+    EXPECT_EQ(g.text("RewardedAdsButton"), "CONTINUE UNAVAILABLE");
+    EXPECT_EQ(g.text("continueLoading"), "No videos can play in this version.");
+    EXPECT_TRUE(g.engine.find("continueLoading")->activeInHierarchy());
+    EXPECT_EQ(accessibleName(*g.engine.find("RewardedAdsButton")), "Continue unavailable");
+    // Pressed anyway (a script, a test): no video, and the run stays on its fail panel.
+    g.engine.click("RewardedAdsButton");
+    g.run(1);
+    EXPECT_FALSE(g.ads.videoPlaying());
+    EXPECT_TRUE(g.engine.find("Failedpanel")->activeInHierarchy());
+}
+
+TEST(AdsInTheGame, ATestBuildOffersItsTestVideoAsBefore) {
+    RealGame g(true);
+    g.failPanel();
+    EXPECT_EQ(g.text("RewardedAdsButton"), "CONTINUE WITH A VIDEO");
+    EXPECT_EQ(g.text("continueLoading"), "The video is loading...");
+    g.run(2);
+    EXPECT_TRUE(g.engine.find("RewardedAdsButton")->get<Button>()->interactable);
+    DrawList overlay;
+    g.ads.appendOverlay(overlay);
+    EXPECT_FALSE(overlay.empty()) << "the test banner";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ads/simulated_ad_service.h"
+#include "engine/text_fit.h"
 
 namespace nb {
 namespace {
@@ -307,6 +308,57 @@ TEST(SimulatedAdsOverlay, LiveModeShowsNothingBecauseThereIsNoNetwork) {
     EXPECT_TRUE(startsWith(heard[0], "error ")) << heard[0];
 }
 
+TEST(SimulatedAdsOverlay, ALiveBuildStaysLiveWhenTheGameAsksForTestMode) {
+    // The continue button always initialises with test mode on; a live build must still show
+    // no placeholder, load nothing and play nothing.
+    SimulatedAdOptions o;
+    o.testMode = false;
+    Service s(o);
+    EXPECT_FALSE(s.ads.offersVideos());
+    s.ads.initialize("1234567", true);
+    EXPECT_TRUE(s.ads.initialized());
+    EXPECT_FALSE(s.ads.testMode());
+    EXPECT_FALSE(s.ads.offersVideos());
+    s.ads.showBanner(BannerPlacement::Smart);
+    s.ads.showBanner(BannerPlacement::TopRightLarge);
+    s.run(10);
+    EXPECT_FALSE(s.ads.isReady("Continue"));
+    s.ads.show("Continue");
+    s.run(0.1);
+    EXPECT_FALSE(s.ads.videoPlaying());
+    DrawList list;
+    s.ads.appendOverlay(list);
+    EXPECT_TRUE(list.empty()) << "nothing pretends to be an ad";
+    const Lines heard = s.heard.take();
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "finished Continue failed"), heard.end());
+    // A test build still tests, and offers its test videos.
+    Service test;
+    test.ready();
+    EXPECT_TRUE(test.ads.testMode());
+    EXPECT_TRUE(test.ads.offersVideos());
+    EXPECT_TRUE(test.ads.isReady("Continue"));
+}
+
+TEST(SimulatedAdsOverlay, TestBannersKeepToTheirPlacesAndTheirNamesToOneLine) {
+    Service s;
+    s.ready();
+    const BannerPlacement tops[] = {BannerPlacement::TopLeft, BannerPlacement::TopRightLarge};
+    for (BannerPlacement p : tops) s.ads.showBanner(p);
+    DrawList list;
+    s.ads.appendOverlay(list);
+    const auto left = SimulatedAdService::bannerRect(BannerPlacement::TopLeft);
+    const auto right = SimulatedAdService::bannerRect(BannerPlacement::TopRightLarge);
+    EXPECT_LE(left.x + left.w, right.x) << "the left and right placements do not overlap";
+    int names = 0;
+    for (const DrawCmd& c : list) {
+        if (c.kind != DrawCmd::Kind::Text || c.text.rfind("Test ad:", 0) != 0) continue;
+        ++names;
+        EXPECT_TRUE(c.oneLine) << c.text;
+        EXPECT_LE(c.fontSize * textWidthEm(c.text, c.bold), c.w) << c.text << " fits its banner";
+    }
+    EXPECT_EQ(names, 2);
+}
+
 TEST(SimulatedAdsOverlay, TheTestVideoCoversTheScreenAndCountsDown) {
     Service s;
     s.ready();
@@ -318,7 +370,7 @@ TEST(SimulatedAdsOverlay, TheTestVideoCoversTheScreenAndCountsDown) {
     EXPECT_EQ(list[0].kind, DrawCmd::Kind::Rect);
     EXPECT_EQ(list[0].w, 720);
     EXPECT_EQ(list[0].h, 1280);
-    EXPECT_GT(list[0].color.a, 0.9f);
+    EXPECT_FLOAT_EQ(list[0].color.a, 1) << "opaque: nothing of the game shows through";
     Lines t = texts(list);
     for (const char* want : {"TEST", "Test video", "Reward in 5 s", "Skip  >>"})
         EXPECT_NE(std::find(t.begin(), t.end(), want), t.end()) << want;
