@@ -76,7 +76,7 @@ void Engine::frame(double dt) {
     startPending();
     // 3. game time and fixed steps
     realDelta_ = std::min(dt, kMaxDelta);
-    delta_ = held_ ? 0.0 : realDelta_ * timeScale_;
+    delta_ = held_ || hostHeld_ ? 0.0 : realDelta_ * timeScale_;
     gameTime_ += delta_;
     scheduler_.setNow(gameTime_);
     fixedAccumulator_ += delta_;

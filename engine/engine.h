@@ -6,8 +6,8 @@
 //  1. A scene load requested last frame has already taken effect (step 10).
 //  2. Behaviours created or activated since the last frame get their start handler, in
 //     creation order, before any other handler of theirs.
-//  3. Game delta = min(dt, 1/3 s) x time scale, or 0 while held (negative or NaN dt counts
-//     as 0); the unscaled delta is min(dt, 1/3 s) alone. Fixed
+//  3. Game delta = min(dt, 1/3 s) x time scale, or 0 while held by the scene or the host
+//     (negative or NaN dt counts as 0); the unscaled delta is min(dt, 1/3 s) alone. Fixed
 //     steps of 0.02 s of game time run from an accumulator, at most kMaxFixedSteps.
 //  4. Input of this frame: back key, then taps, clicks and pointer events in the order they
 //     came. A pointer press and its release on the same target act at the release.
@@ -160,6 +160,10 @@ public:
     void setTimeScale(float s) override { timeScale_ = s; }
     bool held() const override { return held_; }
     void setHeld(bool held) override { held_ = held; }
+    // The host's own hold, apart from the scene's: a notice of the backend's over the game
+    // stops game time until the player has read it. It outlives scene loads.
+    bool hostHeld() const { return hostHeld_; }
+    void setHostHeld(bool held) { hostHeld_ = held; }
     bool backKeyDown() const override { return backDown_; }
     bool isAndroid() const override { return info_.android; }
     void quit() override;
@@ -267,6 +271,7 @@ private:
 
     float timeScale_ = 1.0f;
     bool held_ = false;
+    bool hostHeld_ = false;
     double delta_ = 0;
     double realDelta_ = 0;
     double gameTime_ = 0;

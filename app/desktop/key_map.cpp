@@ -42,6 +42,11 @@ void pressKey(Session& session, const SDL_KeyboardEvent& k) {
     if (!key) return;
     SimulatedAdService& ads = session.ads();
     Engine& e = session.engine();
+    if (o.banner.visible() && !o.sheet.isOpen() && *key != Key::Escape) {
+        // A notice waits to be read: Enter or Space is its OK; the game takes no key meanwhile.
+        if ((*key == Key::Enter || *key == Key::Space) && !repeat) o.banner.dismiss();
+        return;
+    }
     if (*key == Key::Escape && !o.sheet.isOpen()) {
         // Under the sheet the notice closes first, as a phone's back key closes dialogs; with
         // --android Escape is then the back key, else the game's (its pause card).

@@ -88,8 +88,9 @@ bool Session::pointerDown(int pointer, Vec2 p, const sdl::Viewport& viewport) {
     held_ = pointer;
     heldByOverlay_ = true;
     if (o.sheet.handlePointer(p)) return true;
-    if (o.banner.visible() && o.banner.rect().contains(p)) {
-        o.banner.dismiss();
+    if (o.banner.visible()) {
+        // The notice is the only thing to answer: its card dismisses it, the rest takes nothing.
+        if (o.banner.rect().contains(p)) o.banner.dismiss();
         return true;
     }
     if (ads_.handlePointer(p)) return true;
@@ -162,7 +163,7 @@ void Session::compose(Engine& engine, DrawList& out) const {
     out = engine.drawList();
     if (&engine == engine_.get()) ads_.appendOverlay(out);
     o.banner.append(out);
-    o.keys.appendRing(engine, out, ads_.blocksInput());
+    if (!o.banner.visible()) o.keys.appendRing(engine, out, ads_.blocksInput());
     o.sheet.append(out);
 }
 

@@ -64,6 +64,8 @@ public:
     void frame(double dt) {
         if (away_ || backFromAway_) dt = 0;  // the time away is not the game's, to the last frame
         backFromAway_ = false;
+        // A notice of the backend's holds the game's clock until it is read.
+        engine_->setHostHeld(overlays_.banner.visible());
         ads_.tick(dt);
         engine_->frame(dt);
     }

@@ -36,27 +36,37 @@ void NoticeBanner::dismiss() {
     if (!queue_.empty()) queue_.erase(queue_.begin());
 }
 
+namespace {
+constexpr float kNoticeTextWidth = 560;
+constexpr float kNoticeLine = 34;
+constexpr float kNoticeOkHeight = 88;
+}  // namespace
+
 RefRect NoticeBanner::rect() const {
     if (queue_.empty()) return {};
-    const int lines = std::min(estimateLines(current(), 560, 24), 10);
-    return {16, 16, 688, lines * 30.0f + 40};
+    const int lines = std::min(estimateLines(current(), kNoticeTextWidth, 26), 12);
+    const float h = 56 + lines * kNoticeLine + 24 + kNoticeOkHeight + 32;
+    // Centred on the stage, below the corner of the game's own buttons.
+    return {40, std::max(140.0f, 600 - h / 2), 640, h};
 }
 
 RefRect NoticeBanner::closeRect() const {
     const RefRect r = rect();
-    return {r.x + r.w - 64, r.y + 8, 56, 56};
+    return {r.x + r.w / 2 - 130, r.y + r.h - 32 - kNoticeOkHeight, 260, kNoticeOkHeight};
 }
 
 void NoticeBanner::append(DrawList& list) const {
     if (queue_.empty()) return;
+    addRect(list, {0, 0, kRefWidth, kRefHeight}, kShade);
     const RefRect r = rect();
-    addRect(list, {r.x, r.y + 6, r.w, r.h}, Color{kShade.r, kShade.g, kShade.b, 0.5f}, 20);  // its shadow
-    addRect(list, r, kCard, 20);
-    addRect(list, {r.x + 10, r.y + 14, 8, r.h - 28}, kCoral, 4);
-    addText(list, {r.x + 36, r.y + 20, 560, r.h - 40}, current(), 24, kPaper, false, Align::Left);
-    const RefRect c = closeRect();
-    addCircle(list, c.center(), 22, kQuiet);
-    addText(list, c, "\xc3\x97", 34, kPaper, true);  // ×
+    addRect(list, {r.x, r.y + 8, r.w, r.h}, Color::rgb(0x05081a, 0.45f), 28);
+    addRect(list, r, kCard, 28);
+    addRect(list, {r.x + 24, r.y + 28, 8, r.h - 56 - kNoticeOkHeight - 24}, kCoral, 4);
+    const float textH = r.h - 56 - 24 - kNoticeOkHeight - 32;
+    addText(list, {r.x + 52, r.y + 28, kNoticeTextWidth, textH}, current(), 26, kPaper, false, Align::Left);
+    const RefRect ok = closeRect();
+    addRect(list, ok, kAmber, 30);
+    addText(list, ok, "OK", 34, kInk, true);
 }
 
 }  // namespace nb::sdl

@@ -16,15 +16,17 @@ using backend::addRing;
 using backend::addText;
 using backend::RefRect;
 
-// The store's messages to the player, one at a time at the top, until dismissed.
+// The store's messages to the player, one at a time, on a card of their own over the game
+// until dismissed: the game takes nothing meanwhile, and the backend holds its clock (a notice
+// must not cost a question), so it may cover whatever it needs to.
 class NoticeBanner {
 public:
     void push(std::string text);
     bool visible() const { return !queue_.empty(); }
     const std::string& current() const { return queue_.front(); }
     std::size_t pending() const { return queue_.size(); }
-    RefRect rect() const;
-    RefRect closeRect() const;
+    RefRect rect() const;       // the card
+    RefRect closeRect() const;  // its OK button
     void dismiss();
     void append(DrawList& list) const;
 

@@ -263,10 +263,20 @@ var nbPage = (function () {
     close.type = 'button';
     close.textContent = 'OK';
     close.setAttribute('aria-label', 'Dismiss');
-    close.addEventListener('click', function () { el.remove(); });
+    close.addEventListener('click', function () { el.remove(); tellNotices(); });
     el.appendChild(close);
     box.appendChild(el);
-    if (name === 'saving-again') setTimeout(function () { el.remove(); }, 4000);
+    if (name === 'saving-again') setTimeout(function () { el.remove(); tellNotices(); }, 4000);
+    tellNotices();
+    // A notice that holds the game waits for its OK, which the keyboard finds at once.
+    if (el.getAttribute('role') === 'alert') { try { close.focus(); } catch (e) { /* not focusable */ } }
+  }
+  // While an alert is up the game is held and takes no input: a notice must not cost a
+  // question (a passing "saving again" status does not hold it).
+  function tellNotices() {
+    var box = document.getElementById('notices');
+    var holding = box ? box.querySelectorAll('[role="alert"]').length : 0;
+    if (running) Module._nb_web_notice_shown(holding > 0 ? 1 : 0);
   }
 
   // ---- sounds, synthesised; the context starts on the first gesture
@@ -622,6 +632,7 @@ var nbPage = (function () {
     if (typeof ResizeObserver === 'function') new ResizeObserver(measure).observe(canvas);
     measure();
     watchStorage();
+    tellNotices();  // notices the store gave before the page's events were wired
     askPersistence();
     checkAway();
   }

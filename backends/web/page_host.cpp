@@ -267,6 +267,11 @@ EMSCRIPTEN_KEEPALIVE void nb_web_resize(float w, float h, float dpr) {
     if (page && page->game) page->game->resize(w, h, dpr);
 }
 
+// Whether a notice that holds the game is up in the page.
+EMSCRIPTEN_KEEPALIVE void nb_web_notice_shown(int shown) {
+    if (page && page->game) page->game->setNoticeShown(shown != 0);
+}
+
 // The page's prefers-reduced-motion, at start and whenever the player changes it.
 EMSCRIPTEN_KEEPALIVE void nb_web_reduced_motion(int reduced) {
     if (page && page->game) page->game->setReducedMotion(reduced != 0);

@@ -147,7 +147,7 @@ void WebGame::pointerDown(int pointer, float cssX, float cssY) {
     keyboard_.hide();
     held_ = pointer;
     // A test banner takes a press with no other effect, so asking at the press is safe.
-    heldByOverlay_ = sheet_.isOpen() || ads_.blocksInput() || ads_.handlePointer(p);
+    heldByOverlay_ = noticeShown_ || sheet_.isOpen() || ads_.blocksInput() || ads_.handlePointer(p);
     if (!heldByOverlay_ && view_.contains(p)) {
         engine_->pointerDown(pointer, p);
         wake();  // the press shows at the next frame
@@ -168,7 +168,9 @@ void WebGame::pointerUp(int pointer, float cssX, float cssY, double nowMs) {
     const bool overlay = heldByOverlay_;
     held_.reset();
     heldByOverlay_ = false;
-    if (overlay) {
+    if (noticeShown_) {
+        // The notice's OK is the page's; the game takes nothing.
+    } else if (overlay) {
         if (!sheet_.handlePointer(p)) ads_.handlePointer(p);
     } else {
         engine_->pointerUp(pointer, p);
@@ -192,7 +194,7 @@ void WebGame::pointerLeave(int pointer) {
 }
 
 bool WebGame::key(KeyPress k, double nowMs) {
-    if (paused_) return false;
+    if (paused_ || noticeShown_) return false;  // the page's own keys reach the notice
     // While a video or an interstitial is up, the game behind it takes nothing.
     const bool used = keyboard_.key(*engine_, k, ads_.blocksInput());
     step(nowMs);
@@ -234,6 +236,13 @@ void WebGame::shareFailed(double nowMs) {
     if (!lastShare_) return;
     sheet_.open(*lastShare_, false);
     step(nowMs);
+}
+
+void WebGame::setNoticeShown(bool shown) {
+    noticeShown_ = shown;
+    engine_->setHostHeld(shown);
+    if (shown && held_) pointerCancel(*held_);
+    wake();  // the clock goes on from the next frame
 }
 
 void WebGame::setReducedMotion(bool reduced) {

@@ -109,6 +109,9 @@ public:
     void setReducedMotion(bool reduced);
     // Something the game reads changed outside it (another tab's progress): a frame soon.
     void wake();
+    // A notice of the page's waits to be read: the game's clock holds and it takes no input.
+    void setNoticeShown(bool shown);
+    bool noticeShown() const { return noticeShown_; }
 
     Engine& engine() { return *engine_; }
     SimulatedAdService& ads() { return ads_; }
@@ -143,6 +146,7 @@ private:
     Viewport view_;
     double last_ = -1;
     bool paused_ = false;
+    bool noticeShown_ = false;
     std::optional<ShareRequest> lastShare_;
     std::string shownScene_;      // the scene last told to the page
     std::optional<int> held_;     // the pointer that is down

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "backends/sdl/overlays.h"
 #include "backends/sdl/png.h"
 #include "backends/sdl/viewport.h"
 #include "harness/harness.h"
@@ -370,9 +371,17 @@ TEST_F(Binary, ADamagedStoreIsMovedAsideAndSaidSoOnScreen) {
     const Outcome r = run({"--store", store, "--screenshot", path("d.png")});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.err.find(store), std::string::npos) << "the notice names the file: " << r.err;
-    // The banner at the top carries the message: clear ink along its text line.
+    // The notice's card carries the message, with its OK, over the dimmed menu.
+    std::string message = r.err.substr(0, r.err.find('\n'));
+    message = message.substr(message.find(": ") + 2);
+    NoticeBanner notice;
+    notice.push(message);
+    const RefRect card = notice.rect(), ok = notice.closeRect();
     const Image8 img = load(path("d.png"));
-    EXPECT_GT(inkIn(img, Viewport::fit(450, 800, 450, 800), 52, 36, 540, 40), 40);
+    const Viewport v = Viewport::fit(450, 800, 450, 800);
+    EXPECT_GT(inkIn(img, v, card.x + 52, card.y + 28, 540, 40), 40) << "its first line";
+    EXPECT_GT(inkIn(img, v, ok.x, ok.y, ok.w, ok.h), 40) << "its OK";
+    EXPECT_GE(card.y, 140) << "below the corner of the game's own buttons";
     bool aside = false;
     for (auto& e : fs::directory_iterator(dir_))
         aside = aside || (e.path().filename().string().rfind("progress.sqlite3", 0) == 0 &&

@@ -273,5 +273,28 @@ TEST_F(WindowInput, LosingTheFocusPausesTheGameAndStopsItsClock) {
     EXPECT_FALSE(store_->hasKey("Counter"));
 }
 
+TEST_F(WindowInput, AStoreNoticeHoldsTheClockAndTakesEveryTapUntilItsOk) {
+    store_->setInt("tutorial", 1);
+    open("Add");
+    for (int i = 0; i < 90; ++i) frame();
+    session_->overlays().banner.push("Progress is not being saved.");
+    const auto* timer = engine().find("Manager")->get<QuestionTimer>();
+    ASSERT_NE(timer, nullptr);
+    const float left = timer->timeLeft();
+    for (int i = 0; i < 120; ++i) frame();
+    EXPECT_FLOAT_EQ(timer->timeLeft(), left) << "two seconds under the notice cost no time";
+    // A tap on an answer card reaches the notice, not the card.
+    mouse(SDL_MOUSEBUTTONDOWN, at("Right"));
+    mouse(SDL_MOUSEBUTTONUP, at("Right"));
+    frame();
+    EXPECT_FALSE(store_->hasKey("Score"));
+    EXPECT_TRUE(session_->overlays().banner.visible()) << "a tap off its card leaves it up";
+    key(SDLK_RETURN);  // its OK
+    EXPECT_FALSE(session_->overlays().banner.visible());
+    frame();
+    frame();
+    EXPECT_LT(timer->timeLeft(), left) << "the clock runs again";
+}
+
 }  // namespace
 }  // namespace nb::desktop

@@ -78,6 +78,25 @@ TEST_F(GameTime, TheUnscaledDeltaIsTheCappedRealDeltaWhateverTheScaleOrAHold) {
     }
 }
 
+TEST_F(GameTime, TheHostsHoldStopsGameTimeApartFromTheScenesAndOutlivesALoad) {
+    engine().setHostHeld(true);
+    const double before = engine().gameTime();
+    frames(30);
+    EXPECT_DOUBLE_EQ(engine().gameTime(), before);
+    EXPECT_EQ(fixedSteps(), 0);
+    engine().load("s");
+    frame();
+    frame();
+    EXPECT_TRUE(engine().hostHeld()) << "a scene load ends the scene's hold, not the host's";
+    EXPECT_DOUBLE_EQ(engine().gameTime(), before);
+    engine().setHeld(false);  // the scene letting go leaves the host's hold on
+    frame();
+    EXPECT_DOUBLE_EQ(engine().gameTime(), before);
+    engine().setHostHeld(false);
+    frame(0.25);
+    EXPECT_NEAR(engine().gameTime() - before, 0.25, 1e-9);
+}
+
 TEST_F(GameTime, FixedStepCountsFromTheAccumulator) {
     struct Case {
         double dt;

@@ -451,5 +451,22 @@ TEST(WebAccessibility, StoredOptionsWinOverTheBrowsersDefaults) {
     EXPECT_FALSE(g.store.hasKey("large_text")) << "never in the progress store";
 }
 
+TEST(WebGameNotices, ANoticeHoldsTheGameAndTakesItsInputUntilDismissed) {
+    Game g("Quiz", test::testScenes());
+    g.frames(5);
+    g.game->setNoticeShown(true);
+    const double before = g.game->engine().gameTime();
+    g.frames(60);
+    EXPECT_DOUBLE_EQ(g.game->engine().gameTime(), before) << "no game time passes";
+    g.tapRef({540, 800});
+    EXPECT_FALSE(g.key(Key::Enter)) << "the page keeps its keys for the notice";
+    EXPECT_TRUE(g.probe().calls.empty()) << "nothing reaches the game";
+    g.game->setNoticeShown(false);
+    g.frames(6);
+    EXPECT_GT(g.game->engine().gameTime(), before);
+    g.tapRef({540, 800});
+    EXPECT_EQ(g.probe().calls, std::vector<std::string>{"right"});
+}
+
 }  // namespace
 }  // namespace nb::web::test

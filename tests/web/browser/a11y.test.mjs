@@ -78,7 +78,7 @@ test('a listener hears and plays a run through the accessibility layer alone', {
   await heard(page, /^Numblaze\. Read the dice, beat the clock\. Choose a mode\.$/);
   assert.deepEqual(await treeButtons(page), [
     'Sum, best 0', 'Double, best 0', 'Triple, best 0', 'Negative, best 0', 'Next number, best 0', 'Average, best 0',
-    'Levels', 'Sum II', 'Share', 'Options',
+    'Sum II: Sum, no tutorial, same best', 'Levels', 'Share', 'Options', 'Sound on',
   ]);
   await axe(page, 'the menu');
 
@@ -98,10 +98,11 @@ test('a listener hears and plays a run through the accessibility layer alone', {
   n = await saidCount(page);
   await activate(page, 'Got it');
   let q = await heard(page, /^Sum\. Dice .*\? 5 seconds\.$/, n);
-  assert.deepEqual((await treeButtons(page)).slice(0, 1), ['Pause']);
+  // The answers, then the corner of the game's own buttons.
   const names = await treeButtons(page);
+  assert.deepEqual(names.slice(2), ['Sound on', 'Pause']);
   const { right, wrong } = sumAnswer(q);
-  assert.deepEqual(names.slice(1).sort(), [`Answer ${right}`, `Answer ${wrong}`].sort());
+  assert.deepEqual(names.slice(0, 2).sort(), [`Answer ${right}`, `Answer ${wrong}`].sort());
   await axe(page, 'a question');
 
   n = await saidCount(page);
@@ -118,7 +119,7 @@ test('a listener hears and plays a run through the accessibility layer alone', {
     await activate(page, `Answer ${a.wrong}`);
     assert.equal(await heard(page, /^Wrong/, n), `Wrong, it was ${a.right}. ${left[i]}.`);
   }
-  assert.match(await heard(page, /^Out of lives/, n), /^Out of lives\. Score 1\. .*Retry or Home\.$/);
+  assert.match(await heard(page, /^Out of lives/, n), /^Out of lives\. New best! Score 1\. Best 1\. .*Retry or Home\.$/);
   const panel = await treeButtons(page);
   assert.ok(panel.includes('Retry') && panel.includes('Home'), `the fail panel's buttons: ${panel}`);
   await axe(page, 'the fail panel');
@@ -144,6 +145,7 @@ test('the options screen through the accessibility layer: named, kept, and apart
   await waitScene(page, 'Options');
   assert.deepEqual(await treeButtons(page), [
     'Sound: on', 'Reduced motion: off', 'More time: off', 'High contrast: off', 'Large text: off', 'Voice: off', 'Back',
+    'Sound on',
   ]);
   await axe(page, 'the options screen');
   let n = await saidCount(page);

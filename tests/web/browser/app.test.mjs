@@ -315,6 +315,8 @@ test('a phone on its side gets a card to turn it upright, large enough to read, 
   await page.waitForFunction(() => getComputedStyle(document.getElementById('turn')).display === 'none');
   // It runs again: the frames that show the menu at its new size, then none until a tap.
   await page.waitForFunction((f) => numblaze.frames() > f, frames);
+  // The notice holds the game until its OK.
+  await page.evaluate(() => document.querySelector('#notices .notice button').click());
   await startMode(page, { touch: true });
   await question(page);
   await tap(page, 'Right', { touch: true });

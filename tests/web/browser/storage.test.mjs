@@ -3,7 +3,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  launch, needScenes, openGame, question, record, sealed, startMode, store, tap, text, waitScene, waitStore,
+  launch, needScenes, openGame, question, record, rect, sealed, startMode, store, tap, text, waitScene, waitStore,
 } from './lib.mjs';
 
 let browser;
@@ -66,6 +66,12 @@ test('a full storage keeps the game playing from memory and says so', async (t) 
   await waitStore(page, 'tutorial', 1);
   await page.waitForSelector('#notices [data-kind="not-saving"]');
   assert.match((await notices(page))[0].text, /not being saved/);
+  // The notice holds the game: no game time passes until its OK.
+  const held = await page.evaluate(() => numblaze.frames());
+  const bar = (await rect(page, 'timeBar')).w;
+  await page.waitForFunction((f) => numblaze.frames() > f + 20, held);
+  assert.equal((await rect(page, 'timeBar')).w, bar, 'the clock waits under the notice');
+  await page.click('#notices [data-kind="not-saving"] button');
   const q1 = await question(page);
   await tap(page, 'Right');
   await waitStore(page, 'Score', 1);  // in memory
