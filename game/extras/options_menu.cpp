@@ -36,6 +36,7 @@ namespace {
 std::string onOff(const char* what, bool on) { return std::string(what) + (on ? ": ON" : ": OFF"); }
 }  // namespace
 
+void OptionsMenu::awake() { show(); }
 void OptionsMenu::start() { show(); }
 
 void OptionsMenu::show() {

@@ -50,6 +50,8 @@ public:
 
     OptionsMenu();
     std::string_view className() const override { return "OptionsMenu"; }
+    // The captions are right from the first frame the screen is seen (or read) in.
+    void awake() override;
     void start() override;
 
     void onSound();

@@ -166,7 +166,8 @@ test('the options screen through the accessibility layer: named, kept, and apart
   await ready(page);
   await activate(page, 'Options');
   await waitScene(page, 'Options');
-  assert.ok((await treeButtons(page)).includes('More time: ×1.5'));
+  await page.waitForFunction(() => [...document.querySelectorAll('#a11y button')].some((b) => b.textContent === 'Back'));
+  assert.ok((await treeButtons(page)).includes('More time: ×1.5'), 'kept across the reload');
   assert.deepEqual(page.errors, []);
   await page.close();
 });
