@@ -2,11 +2,10 @@
 // "NextNumber" and "Avarage". One builder over the mode's row (which names the controller and
 // the timers) and its look (names, texts, accent; scenes/mode_looks.h).
 //
-// Portrait layout, top to bottom: the HUD card (lives, score, best, pause), the dice table (the
-// generator's copies land in x [-2, 2], y [0.137, 4] world units, which the engine's default
-// camera shows between reference y 184 and 748), the time bar, the mode's prompt, the two
-// answer cards, and the band from style::kBannerTop down left free for the banner. The
-// tutorial card and the fail panel lie over everything, and the pause card over them.
+// Portrait layout (scenes/question_layout.h), top to bottom: the HUD card (lives, score, best,
+// pause), the dice table, the time bar, the mode's prompt, the two answer cards, and the band
+// from style::kBannerTop down left free for the banner. The tutorial card and the fail panel
+// lie over everything, and the pause card over them.
 #include <array>
 #include <numeric>
 #include <string>
@@ -26,6 +25,7 @@
 #include "platform/accessible.h"
 #include "platform/required.h"
 #include "scenes/pause_card.h"
+#include "scenes/question_layout.h"
 #include "scenes/style.h"
 
 namespace nb {
@@ -33,8 +33,8 @@ namespace nb {
 namespace {
 
 namespace layout {
-constexpr float kHudY = 84;
-constexpr Vec2 kHudSize{688, 124};
+using question::kHudY;
+using question::kHudSize;
 constexpr float kHudCaptionY = 50;
 constexpr float kHudValueY = 100;
 // Left to right: the lives, the score, the best, and the corner of speaker and pause.
@@ -46,20 +46,7 @@ constexpr Vec2 kScoreSize{168, 76};
 constexpr float kBestX = 444;
 constexpr Vec2 kBestSize{120, 52};
 
-constexpr float kTableY = 462;
-constexpr Vec2 kTableSize{672, 600};
-
-constexpr float kBarY = 792;
-constexpr Vec2 kBarSize = style::kTimeBarSize;
-
-constexpr float kModeNameY = 838;
-constexpr float kPromptY = 876;
-
-constexpr float kAnswerY = 1030;
-constexpr Vec2 kAnswerSize = style::kAnswerCardSize;
-constexpr const float (&kSlotX)[2] = style::kAnswerSlotX;
-
-constexpr float kCardY = 610;
+using question::kCardY;
 constexpr Vec2 kTutorialCard{620, 640};
 constexpr Vec2 kFailCard{600, 780};
 constexpr float kFailTop = 158;
@@ -72,22 +59,10 @@ constexpr Color kWaitingInk = Color::rgb(0x9aa3c4);
 
 // The covering fade's colour: the backdrops' own dark, so the scene comes up out of it.
 constexpr Color kFadeColour = Color::rgb(0x0b1024);
-
-// Template dice wait off camera; only their copies are seen.
-constexpr float kTemplateX = -30;
-constexpr float kDieSize = 0.9f;
-constexpr int kFaces = 6;
-constexpr int kTemplates = 4;
-constexpr int kBackgrounds = 3;
+constexpr Vec2 kAnswerSize = style::kAnswerCardSize;
 }  // namespace layout
 
-// The mode's name as the question scene shows it.
-std::string capitals(const char* name) {
-    std::string out(name);
-    for (char& ch : out)
-        if (ch >= 'a' && ch <= 'z') ch = char(ch - 'a' + 'A');
-    return out;
-}
+using question::capitals;
 
 std::string indexed(const char* field, int i) { return field + std::to_string(i); }
 
@@ -96,27 +71,6 @@ Image& sprite(SceneBuilder& b, std::string name, GameObject* parent, Vec2 center
     Image& img = style::decoration(b, std::move(name), parent, center, {size, size}, tint, Shape::Rect);
     img.sprite = std::move(id);
     return img;
-}
-
-void backgrounds(SceneBuilder& b, QuestionController& c) {
-    // Three calm variants; the controller shows one at random.
-    const std::array<std::array<Color, 2>, layout::kBackgrounds> glows{{
-        {Color::rgb(0x5cc8ff, 0.10f), Color::rgb(0xffb627, 0.07f)},
-        {Color::rgb(0xff7a6b, 0.09f), Color::rgb(0x5cc8ff, 0.07f)},
-        {Color::rgb(0x6fe3b5, 0.09f), Color::rgb(0xffb627, 0.07f)},
-    }};
-    for (int i = 0; i < layout::kBackgrounds; ++i) {
-        GameObject& bg = style::backdrop(b, indexed("BG", i), style::kBackdrops[i]);
-        bg.setActive(false);
-        style::decoration(b, indexed("BG", i) + "Glow", &bg, {620 - 520.0f * (i % 2), 260}, {460, 460},
-                   glows[i][0], Shape::Circle);
-        style::decoration(b, indexed("BG", i) + "Glow2", &bg, {100 + 520.0f * (i % 2), 1060}, {380, 380},
-                   glows[i][1], Shape::Circle);
-        c.BG.push_back(&bg);
-    }
-    Image& table = style::decoration(b, "DiceTable", nullptr, {360, layout::kTableY}, layout::kTableSize,
-                              Color::rgb(0x0b1024, 0.28f), Shape::Rounded, 44);
-    table.gameObject().setLayer(Layer::Backdrop);
 }
 
 void hud(SceneBuilder& b, QuestionController& c, const ControllerRow& row, PauseMenu& pause) {
@@ -146,99 +100,6 @@ void hud(SceneBuilder& b, QuestionController& c, const ControllerRow& row, Pause
                                      "0", style::kHeading, style::kAmber);
     style::speakerButton(b);
     pauseButton(b, pause, {style::kPauseX, style::kCornerY}, style::kCornerButton);
-}
-
-void dice(SceneBuilder& b, QuestionController& c) {
-    using namespace layout;
-    // The faces a die has (only their number counts) and the sprite of each face.
-    for (int i = 0; i < kFaces; ++i) {
-        GameObject& face = b.object(indexed("dice", i));
-        face.setActive(false);
-        c.dice.push_back(&face);
-    }
-    for (int i = 0; i < kFaces; ++i) {
-        GameObject& s = b.object(indexed("diceSprites", i));
-        s.setSpace(Space::World);
-        s.setLayer(Layer::World);
-        s.setSize({kDieSize, kDieSize});
-        s.add<SpriteRenderer>().sprite = "die-" + std::to_string(i + 1);
-        s.setActive(false);
-        c.diceSprites.push_back(&s);
-    }
-    // Templates stay active (copies keep the flag) and out of the camera's view.
-    for (int i = 0; i < kTemplates; ++i) {
-        GameObject& t = b.object(indexed("objects", i));
-        t.setSpace(Space::World);
-        t.setLayer(Layer::World);
-        t.setSize({kDieSize, kDieSize});
-        t.setPosition({kTemplateX - 2.0f * i, 0, 0});
-        t.add<SpriteRenderer>().sprite = "die-1";
-        c.objects.push_back(&t);
-    }
-}
-
-void timeBar(SceneBuilder& b, QuestionController& c, Image*& bar, const ModeLook& look) {
-    using namespace layout;
-    GameObject& slider = style::panel(b, "slider", nullptr, {360, kBarY}, kBarSize,
-                                      Color::rgb(0x0b1024, 0.55f), kBarSize.y / 2);
-    requireComponent<Image>(slider).raycastTarget = false;
-    bar = &style::decoration(b, "timeBar", &slider, {360, kBarY}, kBarSize, look.accent, Shape::Rounded,
-                      kBarSize.y / 2);
-    bar->filled = true;
-    c.slider = &slider;
-    style::label(b, "ModeName", nullptr, {360, kModeNameY}, {600, 30}, capitals(look.name),
-                 style::kSmall, look.accent, true);
-    style::label(b, "Prompt", nullptr, {360, kPromptY}, {640, 40}, look.prompt, style::kBody,
-                 style::kPaper);
-}
-
-struct AnswerCard {
-    GameObject* card;  // what the generator writes and moves
-    GameObject* hit;   // "Right" or "Wrong": tap target and button, riding on the card
-};
-
-// One answer card: the label (or label object) with the tap target and button riding on it.
-AnswerCard answer(SceneBuilder& b, const char* field, const char* target, int slot,
-                  bool labelObject) {
-    using namespace layout;
-    const Vec2 at{kSlotX[slot], kAnswerY};
-    GameObject& card = style::panel(b, field, nullptr, at, kAnswerSize, style::kPaper, 40);
-    requireComponent<Image>(card).raycastTarget = false;
-    if (labelObject)
-        style::number(b, std::string(field) + "Number", &card, at, kAnswerSize, "", style::kAnswer,
-                      style::kInk);
-    else {
-        Text& t = style::fitted(card.add<Text>());
-        t.fontSize = style::kAnswer;
-        t.color = style::kInk;
-        t.bold = true;
-    }
-    GameObject& hit = b.object(target, &card);
-    hit.setPosition({at.x, at.y, 0});
-    hit.setSize(kAnswerSize);
-    hit.setTag(target);
-    // The card shows the answer pressed or under the mouse.
-    hit.add<TapTarget>().targetGraphic = &requireComponent<Image>(card);
-    hit.add<Button>().targetGraphic = &requireComponent<Image>(card);
-    return {&card, &hit};
-}
-
-std::array<AnswerCard, 2> answers(SceneBuilder& b, QuestionController& c,
-                                  const ControllerRow& row) {
-    using namespace layout;
-    for (int i = 0; i < 2; ++i)
-        c.testText.push_back(&style::label(b, indexed("testText", i), nullptr,
-                                           {kSlotX[i], kAnswerY}, kAnswerSize, "", style::kSmall));
-    const AnswerCard right = answer(b, "RightText", "Right", 0, row.labelObjects);
-    const AnswerCard wrong = answer(b, "Wrongtext", "Wrong", 1, row.labelObjects);
-    if (row.labelObjects) {
-        c.RightText = right.card;
-        c.Wrongtext = wrong.card;
-    } else {
-        c.RightText = right.card->get<Text>();
-        c.Wrongtext = wrong.card->get<Text>();
-    }
-    return {right, wrong};
 }
 
 void tutorial(SceneBuilder& b, QuestionController& c, const ModeLook& look) {
@@ -365,15 +226,29 @@ void build(SceneBuilder& b, const PlayMode& m) {
     const ControllerRow& row = m.controller;
 
     PauseMenu& pause = pauseMenu(b, c, "onHome");
-    backgrounds(b, c);
+    c.BG = question::backgrounds(b);
     hud(b, c, row, pause);
-    dice(b, c);
-    Image* bar = nullptr;
-    timeBar(b, c, bar, look);
+    const question::DiceObjects dice = question::diceTemplates(b);
+    c.dice = dice.dice;
+    c.diceSprites = dice.diceSprites;
+    c.objects = dice.objects;
+    const question::TimeBarObjects bars = question::timeBar(b, look.accent, capitals(look.name), look.prompt);
+    Image* bar = bars.timeBar;
+    c.slider = bars.slider;
+    // Under the cards: built before them.
     GameObject& ring = answerRing(b, layout::kAnswerSize, 40);
-    const auto [right, wrong] = answers(b, c, row);
+    const question::AnswerObjects answers = question::answerCards(b, row.labelObjects);
+    c.testText = answers.testText;
+    if (row.labelObjects) {
+        c.RightText = answers.right.card;
+        c.Wrongtext = answers.wrong.card;
+    } else {
+        c.RightText = answers.right.label;
+        c.Wrongtext = answers.wrong.label;
+    }
+    const question::AnswerCard right = answers.right, wrong = answers.wrong;
     AnswerMarks& marks = answerMarks(b, {right.card, right.hit}, {wrong.card, wrong.hit}, ring,
-                                     layout::kAnswerSize, nullptr, {360, layout::kBarY}, buttons);
+                                     layout::kAnswerSize, nullptr, {360, question::kBarY}, buttons);
     marks.scoreKey = std::string(m.scoreKey);
     sounds(b, c);
 
