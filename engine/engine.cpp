@@ -27,7 +27,7 @@ Engine::Engine(EngineDeps deps, const SceneRegistry& scenes, GameConfig config, 
       audio_(deps.audio, playerOptions_),
       services_{deps.prefs, *this,      scheduler_, tweens_, deps.ads, deps.android, deps.random,
                 deps.log,   audio_,     *this,      *this,   *this,    *this,        config_,
-                playerOptions_, notes_, playerOptions_, announcer_} {
+                playerOptions_, notes_, playerOptions_, announcer_, history_, clock_, exporter_} {
     tweens_.follow(playerOptions_);
     // The host's audio may start muted (a flag, a setting): that is the sound option.
     PlayerOptions start;

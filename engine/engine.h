@@ -114,6 +114,11 @@ public:
     MemoryNotes& notes() { return notes_; }
     // Where the game's announcements go (the host's live region or voice); none: nowhere.
     void setAnnouncer(Announcer* announcer) { announcer_.to = announcer; }
+    // The host's play history, clock and exporter. Until a host gives its own the history
+    // lasts for the run only, the clock stands at 2026-01-01 12:00 and nothing can be exported.
+    void useHistory(PlayHistory& history) { history_.use(history); }
+    void useClock(const Clock& clock) { clock_.use(clock); }
+    void useExporter(Exporter& exporter) { exporter_.use(exporter); }
     GameScheduler& scheduler() { return scheduler_; }
     // Every object of the scene, in scene order.
     std::vector<GameObject*> sceneObjects() const;
@@ -243,6 +248,11 @@ private:
     };
     HostAnnouncer announcer_;
     MemoryNotes notes_;
+    MemoryHistory ownHistory_;
+    HistoryHandle history_{ownHistory_};
+    PinnedClock ownClock_;
+    ClockHandle clock_{ownClock_};
+    ExporterHandle exporter_;
     Services services_;
     SceneOptions options_;
 

@@ -1,10 +1,14 @@
 #pragma once
 // What the engine keeps for the whole run, across scene loads: the player's options as the
 // host gave them, and the additions' session notes. Neither is progress; neither is stored.
+// Also the hosts' history, clock and exporter, each standing in until a host gives its own.
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "platform/calendar.h"
+#include "platform/history.h"
 #include "platform/player_options.h"
 #include "platform/session_notes.h"
 
@@ -46,6 +50,70 @@ public:
 
 private:
     std::map<std::string, std::int32_t, std::less<>> notes_;
+};
+
+// A history kept in memory: tests, and the game's runs where no store keeps one.
+class MemoryHistory final : public PlayHistory {
+public:
+    std::vector<PlayRecord> records() const override { return records_; }
+    HistorySummary summary() const override { return summary_; }
+    std::string keep(const PlayRecord& record) override {
+        for (PlayRecord& r : records_)
+            if (!record.id.empty() && r.id == record.id) {
+                r = record;
+                return r.id;
+            }
+        records_.push_back(record);
+        if (record.id.empty()) records_.back().id = "play-" + std::to_string(++made_);
+        return records_.back().id;
+    }
+    void eraseAll() override {
+        records_.clear();
+        summary_ = {};
+    }
+    // Tests set what earlier plays folded away.
+    void setSummary(HistorySummary s) { summary_ = std::move(s); }
+
+private:
+    std::vector<PlayRecord> records_;
+    HistorySummary summary_;
+    int made_ = 0;
+};
+
+// What the engine's services reach; the host points them at its own.
+class HistoryHandle final : public PlayHistory {
+public:
+    explicit HistoryHandle(PlayHistory& target) : target_(&target) {}
+    void use(PlayHistory& target) { target_ = &target; }
+    std::vector<PlayRecord> records() const override { return target_->records(); }
+    HistorySummary summary() const override { return target_->summary(); }
+    std::string keep(const PlayRecord& record) override { return target_->keep(record); }
+    void eraseAll() override { target_->eraseAll(); }
+
+private:
+    PlayHistory* target_;
+};
+
+class ClockHandle final : public Clock {
+public:
+    explicit ClockHandle(const Clock& target) : target_(&target) {}
+    void use(const Clock& target) { target_ = &target; }
+    LocalTime now() const override { return target_->now(); }
+
+private:
+    const Clock* target_;
+};
+
+class ExporterHandle final : public Exporter {
+public:
+    void use(Exporter& target) { target_ = &target; }
+    ExportResult exportFile(std::string_view name, std::string_view mime, std::string_view content) override {
+        if (!target_) return {false, "This version of the game cannot save files."};
+        return target_->exportFile(name, mime, content);
+    }
+
+private:
+    Exporter* target_ = nullptr;
 };
 
 }  // namespace nb

@@ -62,6 +62,14 @@ std::size_t RecordingAds::liveListeners() const {
                          [](const Entry& e) { return !e.life.expired(); });
 }
 
+ExportResult RecordingExporter::exportFile(std::string_view name, std::string_view mime,
+                                          std::string_view content) {
+    events_.add(fmt::format("export {} {} bytes", quoted(name), content.size()));
+    if (!fail_.empty()) return {false, std::exchange(fail_, {})};
+    files_.push_back({std::string(name), std::string(mime), std::string(content)});
+    return {true, "Saved as " + std::string(name)};
+}
+
 namespace {
 std::string args(const std::vector<AndroidArg>& list) {
     std::string out;
@@ -108,6 +116,9 @@ Harness::Harness(const SceneRegistry& scenes, HarnessOptions options) {
                                        scenes, options.config, info);
     engine_->sceneOptions() = options.scene;
     engine_->setAnnouncer(&announcer_);
+    engine_->useHistory(history_);
+    engine_->useClock(clock_);
+    engine_->useExporter(exporter_);
     engine_->tweens().onShake = [this](const GameObject&) { events_.add("shake"); };
     engine_->onQuit = [this] { events_.add("quit"); };
 }

@@ -127,6 +127,24 @@ struct HarnessOptions {
     }
 };
 
+// Keeps what the game exports, and says it was saved under its name.
+class RecordingExporter final : public Exporter {
+public:
+    explicit RecordingExporter(EventLog& events) : events_(events) {}
+    ExportResult exportFile(std::string_view name, std::string_view mime, std::string_view content) override;
+    struct File {
+        std::string name, mime, content;
+    };
+    const std::vector<File>& files() const { return files_; }
+    // The next export fails with this message (once).
+    void failNext(std::string message) { fail_ = std::move(message); }
+
+private:
+    EventLog& events_;
+    std::vector<File> files_;
+    std::string fail_;
+};
+
 class Harness {
 public:
     explicit Harness(const SceneRegistry& scenes, HarnessOptions options = {});
@@ -138,6 +156,9 @@ public:
     RecordingAds& ads() { return ads_; }
     EventLog& events() { return events_; }
     RecordingAnnouncer& announcer() { return announcer_; }
+    MemoryHistory& history() { return history_; }
+    PinnedClock& clock() { return clock_; }
+    RecordingExporter& exporter() { return exporter_; }
 
     // Loads at once when nothing is loaded yet, otherwise at the end of the next frame.
     void load(std::string_view scene);
@@ -158,6 +179,9 @@ private:
     RecordingAds ads_{events_};
     RecordingAndroid android_{events_};
     RecordingAnnouncer announcer_;
+    MemoryHistory history_;
+    PinnedClock clock_;
+    RecordingExporter exporter_{events_};
     std::unique_ptr<Engine> engine_;
     bool loaded_ = false;
 };

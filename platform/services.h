@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "platform/announcer.h"
+#include "platform/calendar.h"
 #include "platform/game_config.h"
+#include "platform/history.h"
 #include "platform/player_options.h"
 #include "platform/prefs.h"
 #include "platform/session_notes.h"
@@ -208,6 +210,11 @@ struct Services {
     SessionNotes& notes;
     const TimeAllowance& allowance;  // read by the question timers only
     Announcer& announcer;
+    // The additions' own: the play history (kept like progress), the local date and time, and
+    // the way a file reaches the player.
+    PlayHistory& history;
+    const Clock& clock;
+    Exporter& exporter;
 };
 
 }  // namespace nb
