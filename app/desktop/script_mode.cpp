@@ -19,6 +19,11 @@ ScriptedStart::ScriptedStart(Session& session, int outputW, int outputH)
     session.makeEngine(outputW, outputH, random_, log_);
 }
 
+void ScriptedStart::setDate(const LocalDate& date) {
+    clock_.set({date, 12, 0, 0});
+    session_.engine().useClock(clock_);
+}
+
 void ScriptedStart::load(std::string_view scene) {
     if (!loaded_) {
         session_.engine().loadNow(scene);

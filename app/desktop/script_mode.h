@@ -25,6 +25,7 @@ public:
     Engine& engine() override { return session_.engine(); }
     PrefStore& store() override { return session_.store(); }
     ScriptedRandom& random() override { return random_; }
+    void setDate(const LocalDate& date) override;
     void load(std::string_view scene) override;
     void frame(double dt) override { session_.frame(dt); }
     std::vector<std::string> takeLog() override { return log_.take(); }
@@ -36,6 +37,7 @@ public:
 private:
     Session& session_;
     ScriptedRandom random_;
+    PinnedClock clock_;  // once the script pins a date
     GameLog log_;
     bool loaded_ = false;
 };

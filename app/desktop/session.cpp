@@ -71,6 +71,7 @@ Engine& Session::makeEngine(int outputW, int outputH, Random& random, Log& log) 
     engine_->playerOptions().set(start_);
     announcer_ = std::make_unique<sdl::VoiceAnnouncer>(voice_, engine_->playerOptions());
     engine_->setAnnouncer(announcer_.get());
+    engine_->useClock(clock_);
     return *engine_;
 }
 

@@ -9,6 +9,7 @@
 #include "ads/simulated_ad_service.h"
 #include "app/desktop/command_line.h"
 #include "app/desktop/game_log.h"
+#include "app/desktop/local_clock.h"
 #include "app/desktop/settings.h"
 #include "backends/common/key_map.h"
 #include "backends/common/share_sheet.h"
@@ -111,6 +112,7 @@ private:
     const SceneRegistry& scenes_;
 
     SeededRandom random_;
+    LocalClock clock_;
     GameLog log_;
     Overlays overlays_;
     sdl::DesktopAndroidBridge android_;

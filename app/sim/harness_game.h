@@ -15,6 +15,7 @@ public:
     Engine& engine() override { return harness_.engine(); }
     PrefStore& store() override { return harness_.store(); }
     ScriptedRandom& random() override { return harness_.random(); }
+    void setDate(const LocalDate& date) override { harness_.clock().set({date, 12, 0, 0}); }
     void load(std::string_view scene) override { harness_.load(scene); }
     void frame(double dt) override { harness_.frame(dt); }
     std::vector<std::string> takeLog() override { return harness_.log().take(); }

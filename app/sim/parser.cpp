@@ -157,6 +157,13 @@ Action parseCommand(const std::vector<Token>& tokens) {
         return done(cmd::StoreClear{});
     }
     if (name == "seed") return done(cmd::Seed{std::uint32_t(a.integer("a seed", 0, UINT32_MAX))});
+    if (name == "date") {
+        const Token& t = a.next("a date, YYYY-MM-DD");
+        const auto d = LocalDate::parse(t.text);
+        if (!d || t.quoted)
+            throw ParseFail{fmt::format("date: {} is not a date written YYYY-MM-DD (1970 to 9999)", unparse(t))};
+        return done(cmd::SetDate{*d});
+    }
     if (name == "draw") {
         cmd::Draw d;
         d.values.push_back(a.real("at least one value"));

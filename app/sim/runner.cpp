@@ -150,6 +150,7 @@ void Runner::execute(const Action& action) {
             [&](const cmd::StoreDel& c) { game_.store().deleteKey(c.key); },
             [&](const cmd::StoreClear&) { game_.store().deleteAll(); },
             [&](const cmd::Seed& c) { game_.random().seed(c.value); },
+            [&](const cmd::SetDate& c) { game_.setDate(c.date); },
             [&](const cmd::Draw& c) {
                 for (double v : c.values) game_.random().queue(v);
             },

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/calendar.h"
 #include "platform/scene_builder.h"
 #include "platform/services.h"
 
@@ -40,6 +41,7 @@ struct StoreSet { std::string key; std::int32_t value; };
 struct StoreDel { std::string key; };
 struct StoreClear {};
 struct Seed { std::uint32_t value; };
+struct SetDate { LocalDate date; };  // the local date the game's clock shows
 struct Draw { std::vector<double> values; };
 struct Platform { bool android; };
 struct SetWiring { Wiring wiring; };
@@ -64,7 +66,7 @@ struct Print { Query query; };
 struct Expect { Query query; Value expected; };
 }  // namespace cmd
 
-using Action = std::variant<cmd::StoreSet, cmd::StoreDel, cmd::StoreClear, cmd::Seed, cmd::Draw,
+using Action = std::variant<cmd::StoreSet, cmd::StoreDel, cmd::StoreClear, cmd::Seed, cmd::SetDate, cmd::Draw,
                             cmd::Platform, cmd::SetWiring, cmd::SetOption, cmd::Load, cmd::Frame, cmd::Run,
                             cmd::Tap, cmd::Click, cmd::Select, cmd::Back, cmd::Pointer, cmd::Pause,
                             cmd::AdReady, cmd::AdFinish, cmd::AdError, cmd::Print, cmd::Expect>;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "platform/calendar.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 
@@ -20,6 +21,8 @@ public:
     virtual Engine& engine() = 0;
     virtual PrefStore& store() = 0;
     virtual ScriptedRandom& random() = 0;
+    // From now on the game's clock shows this local date (at noon), whatever the day is.
+    virtual void setDate(const LocalDate& date) = 0;
     // Loads at once when nothing is loaded yet, otherwise at the end of the next frame. The
     // scene exists.
     virtual void load(std::string_view scene) = 0;

@@ -117,12 +117,13 @@ TEST(Parse, ProducesTypedCommandsWithTheirLines) {
         "expect store Counter = missing\n"
         "expect log =\n"
         "expect text \"=\" = \"a b\"\n"
-        "seed 4294967295\n");
+        "seed 4294967295\n"
+        "date 2028-02-29\n");
     ASSERT_TRUE(r.ok()) << r.error->message;
-    ASSERT_EQ(r.commands.size(), 12u);
+    ASSERT_EQ(r.commands.size(), 13u);
     std::vector<int> lines;
     for (auto& c : r.commands) lines.push_back(c.line);
-    EXPECT_EQ(lines, (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
+    EXPECT_EQ(lines, (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
     EXPECT_EQ(r.commands[0].source, "store set Counter -5");
 
     auto& set = std::get<cmd::StoreSet>(r.commands[0].action);
@@ -146,6 +147,7 @@ TEST(Parse, ProducesTypedCommandsWithTheirLines) {
     EXPECT_EQ(text.query.arg, "=");
     EXPECT_EQ(text.expected, (Value{std::string("a b")}));
     EXPECT_EQ(std::get<cmd::Seed>(r.commands[11].action).value, 4294967295u);
+    EXPECT_EQ(std::get<cmd::SetDate>(r.commands[12].action).date, (LocalDate{2028, 2, 29}));
 }
 
 TEST(Parse, AdOutcomesMapToShowResults) {
@@ -179,6 +181,10 @@ TEST(ScriptErrors, ExitTwoNamingTheLine) {
         {"integer expected", "store set K 1.5\n", 1, "bad number 1.5"},
         {"integer out of range", "store set K 3000000000\n", 1, "out of range"},
         {"negative seed", "seed -1\n", 1, "out of range"},
+        {"no date", "date\n", 1, "date needs a date, YYYY-MM-DD"},
+        {"not a day", "date 2027-02-29\n", 1, "date: 2027-02-29 is not a date written YYYY-MM-DD"},
+        {"date in another form", "date 24/12/2026\n", 1, "is not a date written YYYY-MM-DD"},
+        {"date and more", "date 2026-12-24 noon\n", 1, "date: unexpected argument noon"},
         {"not finite", "frame inf\n", 1, "bad number inf"},
         {"negative frame", "frame -0.1\n", 1, "must not be negative"},
         {"negative run", "run -1\n", 1, "must not be negative"},
