@@ -1,8 +1,10 @@
-// "MainMenu": the first scene the application opens. A card for every mode with a menu entry
-// in the mode table, in table order, each with its name, a line on what it asks and its best
-// score (the looks: scenes/mode_looks.h), and one for the second sum scene; below them the
-// level mode, the share button and the options. The band from style::kBannerTop down stays
-// free for the banner.
+// "MainMenu": the first scene the application opens. The title beside the speaker's corner,
+// the tagline, a row of three ways to play beside the modes (practice, the daily challenge,
+// the stats); then a card for every mode with a menu entry in the mode table, in table order,
+// each with its name, a line on what it asks and its best score (the looks:
+// scenes/mode_looks.h), and one for the second sum scene; below them the level mode, the share
+// button and the options. The band from style::kBannerTop down stays free for the banner.
+// Every input takes a press of at least 100 units each way (44 CSS pixels on a 320 x 568 phone).
 #include <array>
 #include <string>
 #include <tuple>
@@ -12,6 +14,7 @@
 #include "game/extras/scene_link.h"
 #include "game/extras/socioshare.h"
 #include "game/menu/ui_manager.h"
+#include "game/play/play_menu.h"
 #include "game/state/modes.h"
 #include "platform/accessible.h"
 #include "platform/required.h"
@@ -23,14 +26,17 @@ namespace nb {
 namespace {
 
 namespace layout {
-// Title block. The space around the title, down to kCardsTop, is left for decoration
-// (a scattered pair of dice may live there).
-constexpr float kTitleY = 150;  // below the corner of the speaker
-constexpr float kTaglineY = 204;
-constexpr float kCardsTop = 290;
+// Title block: the title in the corner's band, left of the speaker.
+constexpr Vec2 kTitle{272, style::kCornerY};
+constexpr float kTitleWidth = 2 * (style::kCornerLeft - kTitle.x);
+constexpr float kTaglineY = 152;
+// The ways to play beside the modes, in the links' columns.
+constexpr float kPlayY = 228;
+constexpr Vec2 kPlaySize{200, 100};
+constexpr float kCardsTop = 332;
 constexpr float kCardWidth = 656;
-constexpr float kCardHeight = 104;  // seven cards between the heading and the links
-constexpr float kCardStep = 112;
+constexpr float kCardHeight = 96;  // seven cards between the heading and the links; pressed over 100
+constexpr float kCardStep = 104;
 constexpr float kCardLeft = 360 - kCardWidth / 2;
 constexpr float kBadgeX = kCardLeft + 62;
 constexpr float kBadgeSize = 72;
@@ -70,10 +76,10 @@ GameObject& cardOf(SceneBuilder& b, const ModeLook& c, const std::string& id, in
     if (big) {
         // Large text: the name alone, on one line; the line about the mode is in its name for
         // a screen reader and in the tutorial.
-        style::fitted(leftLabel(b, id + "Name", &o, top + 18, 68, c.name, 38, style::kPaper, true));
+        style::fitted(leftLabel(b, id + "Name", &o, top + 14, 68, c.name, 38, style::kPaper, true));
     } else {
-        leftLabel(b, id + "Name", &o, top + 12, 46, c.name, 38, style::kPaper, true);
-        style::fitted(leftLabel(b, id + "Line", &o, top + 60, 30, c.menuLine, style::kSmall, style::kMuted, false));
+        leftLabel(b, id + "Name", &o, top + 9, 46, c.name, 38, style::kPaper, true);
+        style::fitted(leftLabel(b, id + "Line", &o, top + 56, 30, c.menuLine, style::kSmall, style::kMuted, false));
     }
     return o;
 }
@@ -86,9 +92,9 @@ Text& card(SceneBuilder& b, UIManager& menu, const PlayMode& m, int index) {
     bindClick(requireComponent<Button>(o), menu, m.menuHandler);
     const float top = o.position().y - layout::kCardHeight / 2;
     const bool big = style::largeText(b);
-    style::label(b, id + "BestCaption", &o, {layout::kBestX, top + (big ? 20 : 26)}, {120, 28}, "BEST",
+    style::label(b, id + "BestCaption", &o, {layout::kBestX, top + (big ? 18 : 22)}, {120, 28}, "BEST",
                  style::kSmall - 4, style::kMuted, true);
-    Text& best = style::number(b, std::string(m.menuLabel), &o, {layout::kBestX, top + (big ? 70 : 64)},
+    Text& best = style::number(b, std::string(m.menuLabel), &o, {layout::kBestX, top + (big ? 66 : 60)},
                                {136, 52}, "0", style::kHeading, c.accent);
     auto& name = o.add<AccessibleName>();  // "Sum, best 12"
     name.name = std::string(c.name) + ", best ";
@@ -107,14 +113,29 @@ void buildMainMenu(SceneBuilder& b) {
     }
 
     const bool big = style::largeText(b);
-    // Under large text the title moves up beside the speaker's corner, leaving room below it
-    // for the larger tagline and heading.
-    style::label(b, "Title", nullptr, big ? Vec2{290, style::kCornerY} : Vec2{360, layout::kTitleY},
-                 {big ? 520.0f : 640.0f, 90}, "NUMBLAZE", style::kTitle + 12, style::kAmber, true);
-    style::label(b, "Tagline", nullptr, {360, big ? layout::kTaglineY - 34 : layout::kTaglineY}, {640, 40},
-                 "Read the dice. Beat the clock.", style::kBody, style::kMuted);
-    style::label(b, "ModesHeading", nullptr, {360, layout::kCardsTop - 34}, {640, 36},
+    style::fitted(style::label(b, "Title", nullptr, layout::kTitle, {layout::kTitleWidth, 90}, "NUMBLAZE",
+                               style::kTitle + 12, style::kAmber, true));
+    // Large text keeps the tagline to one line between the title and the row below.
+    Text& tagline = style::label(b, "Tagline", nullptr, {360, layout::kTaglineY}, {640, 40},
+                                 "Read the dice. Beat the clock.", style::kBody, style::kMuted);
+    if (big) style::fitted(tagline);
+    style::label(b, "ModesHeading", nullptr, {360, layout::kCardsTop - 22}, {640, 36},
                  "CHOOSE A MODE", style::kSmall, style::kPaper, true);
+
+    // Practice, the daily challenge and the stats: their own behaviour, scene data.
+    auto& more = b.object("PlayMenu").add<PlayMenu>();
+    const struct {
+        const char* handler;
+        const char* caption;
+        Color fill;
+    } ways[] = {{"onPractice", "Practice", style::kMint},
+                {"onDaily", "Daily", style::kAmber},
+                {"onStats", "Stats", style::kSky}};
+    for (int i = 0; i < 3; ++i) {
+        GameObject& o = style::button(b, ways[i].handler, nullptr, {layout::kLinkX[i], layout::kPlayY},
+                                      layout::kPlaySize, ways[i].fill, ways[i].caption, style::kBody + 4);
+        bindClick(*o.get<Button>(), more, ways[i].handler);
+    }
 
     style::speakerButton(b);
 

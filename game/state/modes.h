@@ -28,6 +28,10 @@ inline constexpr std::string_view NextNumber = "NextNumber";
 inline constexpr std::string_view Average = "Avarage";
 inline constexpr std::string_view GamePlay = "GamePlay";
 inline constexpr std::string_view AdTestPanel = "AdTestPanel";
+// The additions' scenes, beside the game's own.
+inline constexpr std::string_view Practice = "Practice";
+inline constexpr std::string_view Daily = "Daily";
+inline constexpr std::string_view Stats = "Stats";
 }  // namespace scene
 
 namespace key {

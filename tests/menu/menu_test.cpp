@@ -31,6 +31,7 @@ SceneRegistry menuScenes() {
     auto standIn = [](SceneBuilder& b) { b.object("StandIn"); };
     for (const auto& m : kPlayModes) r.add(std::string(m.scene), standIn);
     r.add(std::string(scene::GamePlay), standIn);
+    for (auto extra : {scene::Practice, scene::Daily, scene::Stats}) r.add(std::string(extra), standIn);
     r.add("Held", [](SceneBuilder& b) {
         auto& holder = b.object("Holder").add<Holder>();
         auto& home = b.object("onHome");
@@ -276,12 +277,13 @@ TEST(MenuLabelsDeathTest, AModeOffTheMenuHasNoLabelAndAnUnwiredOneIsAFault) {
     EXPECT_DEATH(h.frame(), "scene fault: the menu's highScoreText is not wired");
 }
 
-TEST(MenuLinks, LevelModeSecondSumAndShareAreSceneData) {
+TEST(MenuLinks, LevelModeSecondSumPracticeDailyStatsAndShareAreSceneData) {
     struct Case {
         const char* button;
         const char* scene;
     };
-    for (const auto& c : {Case{"OpenScene", "GamePlay"}, Case{"OpenScene2", "New Scene 4"}}) {
+    for (const auto& c : {Case{"OpenScene", "GamePlay"}, Case{"OpenScene2", "New Scene 4"},
+                          Case{"onPractice", "Practice"}, Case{"onDaily", "Daily"}, Case{"onStats", "Stats"}}) {
         SCOPED_TRACE(c.button);
         Menu m;
         m.open();
@@ -314,7 +316,8 @@ TEST(MenuLayout, EverythingFitsAboveTheBannerBand) {
         EXPECT_LE(d.y + d.h, style::kBannerTop);
         if (d.source->get<Button>()) ++cards;
     }
-    EXPECT_EQ(cards, 11);  // six modes, the second sum scene, the levels, share, options, the speaker
+    EXPECT_EQ(cards, 14);  // practice, daily, stats, six modes, the second sum scene, the levels, share, options,
+                           // the speaker
     // Nothing in the banner band takes a tap.
     for (float x = 10; x < 720; x += 50)
         for (float y = style::kBannerTop + 5; y < 1280; y += 25)
