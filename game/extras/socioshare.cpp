@@ -1,10 +1,8 @@
 #include "game/extras/socioshare.h"
 
-namespace nb {
+#include "game/extras/share_intent.h"
 
-namespace {
-constexpr const char* kIntent = "android.content.Intent";
-}
+namespace nb {
 
 socioshare::socioshare() {
     expose("OnAndroidTextSharingClick", [this] { OnAndroidTextSharingClick(); });
@@ -16,18 +14,8 @@ void socioshare::awake() { body_ = ctx().config.storeLink; }
 void socioshare::OnAndroidTextSharingClick() { ShareAndroidText(); }
 
 void socioshare::ShareAndroidText() {
-    ctx().scheduler.waitEndOfFrame(*this, [this] {
-        AndroidBridge& a = ctx().android;
-        AndroidObject intent = a.newObject(kIntent, {});
-        a.call(intent, "setAction", {a.staticStringField(kIntent, "ACTION_SEND")});
-        a.call(intent, "setType", {std::string("text/plain")});
-        a.call(intent, "putExtra", {a.staticStringField(kIntent, "EXTRA_SUBJECT"), subject_});
-        a.call(intent, "putExtra", {a.staticStringField(kIntent, "EXTRA_TITLE"), std::string("TITLE")});
-        a.call(intent, "putExtra", {a.staticStringField(kIntent, "EXTRA_TEXT"), body_});
-        AndroidObject activity = a.currentActivity();
-        AndroidObject chooser = a.callStatic(kIntent, "createChooser", {intent, std::string("Share Via")});
-        a.call(activity, "startActivity", {chooser});
-    });
+    ctx().scheduler.waitEndOfFrame(*this,
+                                   [this] { sendTextIntent(ctx().android, {subject_, "TITLE", body_, "Share Via"}); });
 }
 
 }  // namespace nb

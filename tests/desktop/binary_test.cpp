@@ -221,6 +221,24 @@ TEST_F(Binary, ASeedGivesTheSameDiceWhetherPlayedOrScripted) {
     EXPECT_NE(slurp(path("played.png")), slurp(path("other.png"))) << "the seed is what decides";
 }
 
+// The daily challenge asks the desktop player what numblaze-sim and the browser ask: the script
+// that pins three dates' questions holds here too (and a copy with one value changed does not,
+// so its expectations are really checked).
+TEST_F(Binary, TheDailyQuestionsOfThreeDatesAreThePinnedOnes) {
+    const std::string pinned = slurp(std::string(NB_SOURCE_DIR) + "/tests/scenarios/daily_golden.nbs");
+    ASSERT_NE(pinned.find("date 2026-12-24"), std::string::npos);
+    write("daily.nbs", pinned);
+    const Outcome r = run({"--script", path("daily.nbs"), "--screenshot", path("daily.png")});
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::string changed = pinned;
+    const std::size_t at = changed.find("expect text RightText = ");
+    ASSERT_NE(at, std::string::npos);
+    changed.insert(at + std::string("expect text RightText = ").size(), "9");
+    write("changed.nbs", changed);
+    const Outcome c = run({"--script", path("changed.nbs"), "--screenshot", path("changed.png")});
+    EXPECT_EQ(c.code, 1) << c.err;
+}
+
 // A folder given as the script is refused as numblaze-sim refuses it.
 TEST_F(Binary, AFolderIsNoScript) {
     fs::create_directories(dir_ / "scripts");
