@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/play/daily_controller.h"
+#include "game/extras/narration.h"
 #include "game/state/modes.h"
 #include "platform/required.h"
 #include "scenes/pause_card.h"
@@ -96,7 +97,11 @@ void buildDaily(SceneBuilder& b) {
     bindTap(requireComponent<TapTarget>(*hits.right), c, "RightClicked");
     bindTap(requireComponent<TapTarget>(*hits.wrong), c, "WrongClicked");
     resultCard(b, c);
-    pausePanel(b, pause);
+    pausePanel(b, pause, scene::Daily);
+    // For a player who listens: each panel as it opens (the questions and results are said by
+    // the controller).
+    auto& panels = b.object("PanelNarrator").add<PanelNarrator>();
+    for (const char* p : {"dailyResult", "pausePanel"}) panels.panels.push_back(&requireObject(b.services().world, p));
 }
 
 }  // namespace

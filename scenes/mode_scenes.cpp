@@ -292,11 +292,6 @@ void build(SceneBuilder& b, const PlayMode& m) {
     auto& panels = b.object("PanelNarrator").add<PanelNarrator>();
     for (GameObject* p : {c.tutorialPanel, c.Failedpanel, &requireObject(b.services().world, "pausePanel")})
         if (p) panels.panels.push_back(p);
-    for (const AnswerCard& a : {right, wrong}) {
-        auto& name = a.hit->add<AccessibleName>();
-        name.name = "Answer ";
-        name.value = a.card->getInChildren<Text>();
-    }
 
     if (buttons) {
         bindClick(requireComponent<Button>(*right.hit), c, "TaskOnClick");

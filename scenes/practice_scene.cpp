@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/play/practice_controller.h"
+#include "game/extras/narration.h"
 #include "game/state/modes.h"
 #include "platform/required.h"
 #include "scenes/mode_looks.h"
@@ -151,7 +152,11 @@ void buildPractice(SceneBuilder& b) {
     workedCard(b, c);
     summaryCard(b, c);
     setupCard(b, c);
-    pausePanel(b, pause);
+    pausePanel(b, pause, scene::Practice);
+    // For a player who listens: each panel as it opens (the questions and results are said by
+    // the controller).
+    auto& panels = b.object("PanelNarrator").add<PanelNarrator>();
+    for (const char* p : {"workedPanel", "summaryPanel", "setupPanel", "pausePanel"}) panels.panels.push_back(&requireObject(b.services().world, p));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "scenes/question_layout.h"
 
+#include "platform/accessible.h"
 #include "platform/required.h"
 #include "scenes/style.h"
 
@@ -41,6 +42,10 @@ AnswerCard answer(SceneBuilder& b, const char* field, const char* target, int sl
     // The card shows the answer pressed or under the mouse.
     hit.add<TapTarget>().targetGraphic = &requireComponent<Image>(card);
     hit.add<Button>().targetGraphic = &requireComponent<Image>(card);
+    // A screen reader's name for it: "Answer 8".
+    auto& name = hit.add<AccessibleName>();
+    name.name = "Answer ";
+    name.value = label;
     return {&card, &hit, label};
 }
 

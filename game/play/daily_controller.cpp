@@ -99,10 +99,12 @@ void DailyController::ask(int index) {
     dailyResult->setActive(false);
     const PlannedQuestion& q = plan_[std::size_t(index)];
     SeededRandom draws(q.seed);
-    board.ask(*q.mode, q.size, draws, s.world, s.log);
-    board.startClock(q.mode->timer.maxTime);
+    const BuiltQuestion built = board.ask(*q.mode, q.size, draws, s.world, s.log);
+    board.startClock(q.mode->timer.maxTime, s.allowance);
     progressText->text = "QUESTION " + std::to_string(index + 1) + " OF " + std::to_string(kDailyQuestions);
     showMarks();
+    s.announcer.announce("Question " + std::to_string(index + 1) + " of " + std::to_string(kDailyQuestions) + ". " +
+                         board.sentence(built.faces));
     open_ = true;
 }
 
@@ -131,6 +133,9 @@ void DailyController::answer(Outcome o) {
     attempt_.finished = attempt_.questions() >= kDailyQuestions;
     attempt_.id = s.history.keep(attempt_);
     showMarks();
+    s.announcer.announce(o == Outcome::Right ? std::string("Right.")
+                                             : std::string(o == Outcome::Wrong ? "Wrong" : "Time's up") + ", it was " +
+                                                   board.RightText->text + ".");
     s.scheduler.waitSeconds(*this, kNextWait, [this] {
         if (attempt_.finished)
             showResult();

@@ -148,26 +148,27 @@ void PracticeController::nextQuestion() {
         return;
     }
     const Services& s = ctx();
+    BuiltQuestion q;
     if (!retry_.empty()) {
         current_ = retry_.front();
         retry_.erase(retry_.begin());
         DrawReplay replay(current_.draws);
-        const BuiltQuestion q = board.ask(*current_.mode, current_.size, replay, s.world, s.log);
-        current_.worked = nb::workedAnswer(current_.mode->generator, q.faces);
+        q = board.ask(*current_.mode, current_.size, replay, s.world, s.log);
     } else {
         current_ = Asked{&mode(), size(), {}, {}};
         DrawRecorder recorder(s.random);
-        const BuiltQuestion q = board.ask(*current_.mode, current_.size, recorder, s.world, s.log);
+        q = board.ask(*current_.mode, current_.size, recorder, s.world, s.log);
         current_.draws = recorder.draws();
-        current_.worked = nb::workedAnswer(current_.mode->generator, q.faces);
     }
+    current_.worked = nb::workedAnswer(current_.mode->generator, q.faces);
     switch (pace_) {
-        case Pace::Untimed: board.startClock(std::nullopt); break;
-        case Pace::Relaxed: board.startClock(kRelaxedSeconds); break;
-        case Pace::ModeClock: board.startClock(current_.mode->timer.maxTime); break;
+        case Pace::Untimed: board.startClock(std::nullopt, s.allowance); break;
+        case Pace::Relaxed: board.startClock(kRelaxedSeconds, s.allowance); break;
+        case Pace::ModeClock: board.startClock(current_.mode->timer.maxTime, s.allowance); break;
     }
     ++block_.asked;
     progressText->text = std::to_string(block_.asked) + " of " + std::to_string(block_.size);
+    s.announcer.announce(board.sentence(q.faces));
     open_ = true;
 }
 
@@ -187,6 +188,7 @@ void PracticeController::answer(Outcome o) {
     if (o == Outcome::Right) {
         board.prompt->text = "Right! " + current_.worked;
         board.prompt->color = rightInk;
+        s.announcer.announce("Right. " + current_.worked + ".");
         s.scheduler.waitSeconds(*this, kNextWait, [this] { nextQuestion(); });
         return;
     }
@@ -194,6 +196,8 @@ void PracticeController::answer(Outcome o) {
     workedHeading->text = o == Outcome::TimeOut ? "TIME'S UP" : "NOT QUITE";
     workedAnswer->text = current_.worked;
     workedPanel->setActive(true);
+    s.announcer.announce(std::string(o == Outcome::TimeOut ? "Time's up. " : "Not quite. ") + current_.worked +
+                         ". Tap anywhere to go on.");
 }
 
 void PracticeController::goOn() {

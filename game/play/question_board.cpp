@@ -1,6 +1,11 @@
 #include "game/play/question_board.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "game/extras/narration.h"
+#include "platform/accessible.h"
 
 #include "platform/fault.h"
 #include "platform/required.h"
@@ -78,6 +83,7 @@ BuiltQuestion QuestionBoard::ask(const PlayMode& mode, Tier size, Random& random
     board.spread = spread;
     CopyNotingWorld noting(world, shown_);
     BuiltQuestion q = buildQuestion(mode.generator, size, board, {random, noting, log});
+    asked_ = &mode;
     lockAnswers(world, false);
     elapsed_ = 0;
     return q;
@@ -90,11 +96,30 @@ const ModeCaption& QuestionBoard::captionOf(const PlayMode& mode) const {
     return captions.front();
 }
 
-void QuestionBoard::startClock(std::optional<float> seconds) {
+void QuestionBoard::startClock(std::optional<float> seconds, const TimeAllowance& allowance) {
+    if (seconds) {
+        const float stretched = *seconds * allowance.clockScale();
+        seconds = std::isfinite(stretched) ? std::optional<float>(stretched) : std::nullopt;
+    }
     clock_ = seconds;
     limit_ = seconds.value_or(0);
     if (slider) slider->setActive(seconds.has_value());
     if (timeBar) timeBar->setFillAmount(1);
+}
+
+float QuestionBoard::allowedSeconds() const {
+    return clock_ ? limit_ : std::numeric_limits<float>::infinity();
+}
+
+std::string QuestionBoard::sentence(const std::vector<std::int32_t>& faces) const {
+    std::vector<int> values;
+    for (std::int32_t f : faces) values.push_back(f + 1);
+    // The numbers as they stand on screen, left first.
+    const bool rightLeft = RightText->gameObject().position().x < Wrongtext->gameObject().position().x;
+    const std::string& left = rightLeft ? RightText->text : Wrongtext->text;
+    const std::string& right = rightLeft ? Wrongtext->text : RightText->text;
+    const std::string intro = asked_ ? sentenceCase(captionOf(*asked_).name) : std::string();
+    return questionSentence(intro, values, left, right, allowedSeconds());
 }
 
 bool QuestionBoard::tick(float dt) {

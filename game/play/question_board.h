@@ -12,6 +12,7 @@
 
 #include "game/generator/question_generator.h"
 #include "game/state/modes.h"
+#include "platform/player_options.h"
 #include "platform/scene_object.h"
 
 namespace nb {
@@ -71,11 +72,15 @@ public:
     // Builds a question of `mode` sized `size` with the draws `random` gives, after taking the
     // last question's dice away. The answers take taps again; the clock is not started.
     BuiltQuestion ask(const PlayMode& mode, Tier size, Random& random, World& world, Log& log);
+    const PlayMode* asked() const { return asked_; }
     // The caption of `mode` (the first wired one when none is).
     const ModeCaption& captionOf(const PlayMode& mode) const;
 
-    // The clock of the question: `seconds` of game time, or none (the bar hidden).
-    void startClock(std::optional<float> seconds);
+    // The clock of the question: `seconds` of game time as the player's time allowance
+    // stretches them, or none (the bar hidden; also when the allowance has no limit).
+    void startClock(std::optional<float> seconds, const TimeAllowance& allowance);
+    // The seconds the clock was given; infinity for none.
+    float allowedSeconds() const;
     // Counts down by `dt` game seconds; true once, in the frame the time runs out.
     bool tick(float dt);
     void stopClock() { clock_.reset(); }
@@ -85,10 +90,13 @@ public:
     void lockAnswers(World& world, bool locked);
     // Game seconds since the question was asked, counted by tick().
     float elapsed() const { return elapsed_; }
+    // The question as a listener hears it: "Sum. Dice 3 and 5. Is it 8 or 7? 5 seconds."
+    std::string sentence(const std::vector<std::int32_t>& faces) const;
 
 private:
     std::vector<GameObject*> shown_;  // the dice on the table
     std::optional<Color> promptColor_;  // as the scene made it
+    const PlayMode* asked_ = nullptr;
     std::optional<float> clock_;
     float limit_ = 0;
     float elapsed_ = 0;

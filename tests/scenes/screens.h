@@ -39,6 +39,28 @@ inline const std::vector<Screen>& screens() {
         {"level failed", [](Harness& h) { h.store().setInt("Levels", 30); h.load("GamePlay"); h.run(0.3); h.engine().click("Wrong"); h.run(0.8); }},
         {"reset asked", [](Harness& h) { h.load("GamePlay"); h.run(0.3); h.engine().click("resetAsk"); h.run(0.1); }},
         {"all solved", [](Harness& h) { h.store().setInt("Levels", 51); h.load("GamePlay"); h.run(0.3); }},
+        {"practice", [](Harness& h) { h.load("Practice"); h.run(0.3); }},
+        {"practice worked answer", [](Harness& h) { h.load("Practice"); h.run(0.3); h.engine().tap("Wrong"); h.run(0.1); }},
+        {"practice setup", [](Harness& h) { h.load("Practice"); h.run(0.3); h.engine().click("openSetup"); h.run(0.1); }},
+        {"practice summary", [](Harness& h) {
+             h.load("Practice");
+             h.run(0.3);
+             for (int i = 0; i < 10; ++i) {
+                 h.engine().tap(i % 3 ? "Right" : "Wrong");
+                 h.run(0.7);
+                 h.engine().click("goOn");
+                 h.run(0.1);
+             }
+         }},
+        {"daily", [](Harness& h) { h.load("Daily"); h.run(0.3); h.engine().tap("Wrong"); h.run(0.5); h.engine().tap("Right"); h.run(0.5); }},
+        {"daily result", [](Harness& h) {
+             h.load("Daily");
+             h.run(0.3);
+             for (int i = 0; i < 15; ++i) {
+                 h.engine().tap(i % 4 ? "Right" : "Wrong");
+                 h.run(0.5);
+             }
+         }},
     };
     return s;
 }
