@@ -683,6 +683,15 @@ var nbPage = (function () {
       return { x: b.left + (view.ox + x * view.scale) * k, y: b.top + (view.oy + y * view.scale) * k };
     },
     focus: function () { return string(function () { return Module._nb_web_focus(); }); },
+    // The dice on the table: [{x, y, face, width}] in world units, in the order thrown.
+    dice: function () {
+      var p = Module._nb_web_dice();
+      if (!p) return [];
+      var f = HEAPF32.subarray(p >> 2, (p >> 2) + 33);
+      var out = [];
+      for (var i = 0; i < f[0]; i++) out.push({ x: f[1 + 4 * i], y: f[2 + 4 * i], face: f[3 + 4 * i], width: f[4 + 4 * i] });
+      return out;
+    },
     sheet: function () {
       return ['closed', 'open', 'copying', 'copied', 'refused'][Module._nb_web_sheet_state()];
     },

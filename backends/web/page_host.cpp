@@ -66,6 +66,17 @@ EM_JS(void, js_options_write, (const char* text), { nbPage.optionsWrite(UTF8ToSt
 EM_JS(void, js_start, (), { nbPage.start(); });
 EM_JS(void, js_ready, (), { nbPage.ready(); });
 EM_JS(double, js_now, (), { return Date.now(); });
+// The page's local date and time: year, month (1-12), day, hour, minute, second.
+EM_JS(void, js_local_time, (int* out), {
+    var d = new Date();
+    var at = out >> 2;
+    HEAP32[at] = d.getFullYear();
+    HEAP32[at + 1] = d.getMonth() + 1;
+    HEAP32[at + 2] = d.getDate();
+    HEAP32[at + 3] = d.getHours();
+    HEAP32[at + 4] = d.getMinutes();
+    HEAP32[at + 5] = d.getSeconds();
+});
 // clang-format on
 
 namespace nb::web {
@@ -168,14 +179,27 @@ public:
     void remove(std::string_view key) override { js_storage_remove(std::string(key).c_str()); }
 };
 
+// The browser's local date and time (the daily challenge's day).
+class PageClock final : public Clock {
+public:
+    LocalTime now() const override {
+        int t[6] = {};
+        js_local_time(t);
+        if (!isRealDate(t[0], t[1], t[2])) return {};
+        return {{t[0], t[1], t[2]}, t[3], t[4], t[5]};
+    }
+};
+
 struct Page {
     JsPageHost host;
+    PageClock clock;
     LocalStorageArea area;
     std::unique_ptr<ProgressStore> store;
     std::unique_ptr<SeededRandom> random;
     std::unique_ptr<WebGame> game;
     std::string scratch;  // strings handed back to the page
     float rect[15] = {};
+    float dice[1 + 4 * 8] = {};
 };
 Page* page = nullptr;
 
@@ -203,6 +227,7 @@ bool runInPage(const SceneRegistry& scenes, std::string_view firstScene) {
     const auto seed = std::uint32_t(std::chrono::system_clock::now().time_since_epoch().count());
     p.random = std::make_unique<SeededRandom>(seed);
     p.game = std::make_unique<WebGame>(scenes, p.host, *p.store, *p.random, std::move(options));
+    p.game->engine().useClock(p.clock);
     // The Options screen's choices live in the page's storage under a key of their own, apart
     // from progress: the level mode's delete-all and RESET ALL never reach them.
     p.game->setOptions(nb::PlayerOptions{}, take(js_options_read()).value_or(""),
@@ -327,6 +352,29 @@ EMSCRIPTEN_KEEPALIVE const float* nb_web_object_rect(const char* name) {
     put(out + 10, img ? &img->color : nullptr);
     const nb::Button* b = o->get<nb::Button>();
     out[14] = b ? (b->interactable ? 1 : 0) : -1;
+    return out;
+}
+
+// The dice on the table, as numblaze-sim's `print dice` lists them: how many, then for each
+// its world x and y, its face and its width (the templates off camera left out).
+EMSCRIPTEN_KEEPALIVE const float* nb_web_dice() {
+    if (!page || !page->game) return nullptr;
+    float* out = page->dice;
+    nb::Engine& e = page->game->engine();
+    int n = 0;
+    for (nb::GameObject* o : e.sceneObjects()) {
+        if (o->space() != nb::Space::World || !o->activeInHierarchy() || n >= 8) continue;
+        const auto* sr = o->get<nb::SpriteRenderer>();
+        if (!sr || sr->sprite.rfind("die-", 0) != 0) continue;
+        const nb::Engine::RefBox box = e.referenceBox(*o);
+        if (box.centre.x + box.size.x / 2 <= 0 || box.centre.x - box.size.x / 2 >= nb::kRefWidth) continue;
+        float* at = out + 1 + 4 * n++;
+        at[0] = o->position().x;
+        at[1] = o->position().y;
+        at[2] = float(std::atoi(sr->sprite.c_str() + 4));
+        at[3] = o->size().x * o->localScale().x;
+    }
+    out[0] = float(n);
     return out;
 }
 
