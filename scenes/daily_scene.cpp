@@ -42,12 +42,12 @@ Text& line(SceneBuilder& b, const std::string& name, GameObject* parent, float y
 void hud(SceneBuilder& b, DailyController& c, PauseMenu& pause) {
     using namespace layout;
     play::hudCard(b);
-    style::label(b, "DailyCaption", nullptr, {kLeftX, kCaptionY}, {150, 28}, "DAILY", style::kSmall, style::kMuted,
-                 true);
+    style::fitted(style::label(b, "DailyCaption", nullptr, {kLeftX, kCaptionY}, {150, 28}, "DAILY", style::kSmall,
+                               style::kMuted, true));
     c.dateText = &style::number(b, "dateText", nullptr, {kLeftX, kValueY}, {150, 40}, "", style::kSmall + 4,
                                 style::kPaper);
-    c.progressText = &style::label(b, "progressText", nullptr, {kMarksX, kCaptionY}, {340, 28}, "", style::kSmall,
-                                   style::kMuted, true);
+    c.progressText = &style::fitted(style::label(b, "progressText", nullptr, {kMarksX, kCaptionY}, {340, 28}, "",
+                                                 style::kSmall, style::kMuted, true));
     for (int i = 0; i < kDailyQuestions; ++i) {
         const float x = kMarksX + (float(i) - (kDailyQuestions - 1) / 2.0f) * kMarkStep;
         c.progressMarks[std::size_t(i)] = &style::decoration(b, "progressMark" + std::to_string(i), nullptr,
@@ -66,7 +66,8 @@ void resultCard(SceneBuilder& b, DailyController& c) {
     GameObject& panel = style::shade(b, "dailyResult");
     panel.setActive(false);
     style::panel(b, "dailyResultCard", &panel, {360, kCardY}, kCard, style::kCard, 40);
-    line(b, "dailyResultTitle", &panel, kCardTop + 64, "DAILY CHALLENGE", style::kHeading, style::kAmber, true);
+    style::fitted(line(b, "dailyResultTitle", &panel, kCardTop + 64, "DAILY CHALLENGE", style::kHeading, style::kAmber,
+                       true));
     c.resultDate = &line(b, "resultDate", &panel, kCardTop + 122, "", style::kBody, style::kMuted);
     c.resultScore = &style::number(b, "resultScore", &panel, {360, kCardTop + 226}, {400, 110}, "", style::kTitle + 28,
                                    style::kPaper);
@@ -74,7 +75,7 @@ void resultCard(SceneBuilder& b, DailyController& c) {
     c.resultMarks = &style::number(b, "resultMarks", &panel, {360, kCardTop + 396}, {580, 56}, "", style::kHeading,
                                    style::kPaper);
     c.resultStreak = &line(b, "resultStreak", &panel, kCardTop + 470, "", style::kBody, style::kMint, true);
-    c.resultNote = &style::label(b, "resultNote", &panel, {360, kCardTop + 540}, {560, 70}, "", style::kSmall,
+    c.resultNote = &style::label(b, "resultNote", &panel, {360, kCardTop + 548}, {560, 90}, "", style::kSmall,
                                  style::kMuted);
     float y = kCardTop + 660;
     for (const auto& [name, caption, fill, handler] :

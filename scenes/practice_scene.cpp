@@ -24,8 +24,8 @@ constexpr float kHudY = question::kHudY;
 constexpr float kCaptionY = 50;
 constexpr float kValueY = 100;
 constexpr float kLeftX = 168;  // the top-left corner stays clear for the speaker button
-constexpr Vec2 kSetupSize{360, 92};
-constexpr float kSetupX = 430;
+constexpr Vec2 kSetupSize{340, 92};
+constexpr float kSetupX = 420;  // its press area clear of the pause button's
 constexpr float kPauseX = 654;
 constexpr float kPauseSize = 64;
 
@@ -50,8 +50,8 @@ Text& line(SceneBuilder& b, const std::string& name, GameObject* parent, float y
 void hud(SceneBuilder& b, PracticeController& c, PauseMenu& pause) {
     using namespace layout;
     play::hudCard(b);
-    style::label(b, "PracticeCaption", nullptr, {kLeftX, kCaptionY}, {150, 28}, "PRACTICE", style::kSmall,
-                 style::kMuted, true);
+    style::fitted(style::label(b, "PracticeCaption", nullptr, {kLeftX, kCaptionY}, {150, 28}, "PRACTICE",
+                               style::kSmall, style::kMuted, true));
     c.progressText = &style::number(b, "progressText", nullptr, {kLeftX, kValueY}, {150, 52}, "1 of 10",
                                     style::kHeading - 8, style::kPaper);
     GameObject& setup = style::button(b, "openSetup", nullptr, {kSetupX, kHudY}, kSetupSize,
@@ -66,10 +66,8 @@ void workedCard(SceneBuilder& b, PracticeController& c) {
     using namespace layout;
     GameObject& panel = b.object("workedPanel");
     panel.setActive(false);
-    // A tap anywhere goes on; the card lets it through.
-    GameObject& goOn = b.object("goOn", &panel);
-    goOn.setPosition({360, 640, 0});
-    goOn.setSize({720, 1280});
+    // A tap anywhere goes on; the card lets it through. A light shade keeps the dice in view.
+    GameObject& goOn = style::panel(b, "goOn", &panel, {360, 640}, {720, 1280}, Color::rgb(0x0b1024, 0.25f));
     bindClick(goOn.add<Button>(), c, "goOn");
     const float top = kWorkedY - kWorkedCard.y / 2;
     style::decoration(b, "workedCard", &panel, {360, kWorkedY}, kWorkedCard, style::kCard, Shape::Rounded, 40);
@@ -85,7 +83,7 @@ void summaryCard(SceneBuilder& b, PracticeController& c) {
     GameObject& panel = style::shade(b, "summaryPanel");
     panel.setActive(false);
     style::panel(b, "summaryCard", &panel, {360, kCardY}, kCard, style::kCard, 40);
-    line(b, "summaryTitle", &panel, kCardTop + 64, "ROUND DONE", style::kHeading, style::kAmber, true);
+    style::fitted(line(b, "summaryTitle", &panel, kCardTop + 64, "ROUND DONE", style::kHeading, style::kAmber, true));
     c.summaryScore = &line(b, "summaryScore", &panel, kCardTop + 140, "", style::kHeading - 6, style::kPaper, true);
     c.summaryTime = &line(b, "summaryTime", &panel, kCardTop + 200, "", style::kBody, style::kPaper);
     c.summaryMissedHeading = &line(b, "summaryMissedHeading", &panel, kCardTop + 262, "", style::kSmall,
@@ -113,7 +111,7 @@ void setupCard(SceneBuilder& b, PracticeController& c) {
     GameObject& panel = style::shade(b, "setupPanel");
     panel.setActive(false);
     style::panel(b, "setupCard", &panel, {360, kCardY}, kCard, style::kCard, 40);
-    line(b, "setupTitle", &panel, kCardTop + 64, "WHAT TO PRACTISE", style::kHeading, style::kAmber, true);
+    style::fitted(line(b, "setupTitle", &panel, kCardTop + 64, "WHAT TO PRACTISE", style::kHeading, style::kAmber, true));
     line(b, "setupQuestion", &panel, kCardTop + 140, "QUESTION", style::kSmall, style::kMuted, true);
     const std::vector<const PlayMode*> modes = menuModes();
     for (std::size_t i = 0; i < modes.size(); ++i) {

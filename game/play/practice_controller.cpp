@@ -196,6 +196,8 @@ void PracticeController::answer(Outcome o) {
     workedHeading->text = o == Outcome::TimeOut ? "TIME'S UP" : "NOT QUITE";
     workedAnswer->text = current_.worked;
     workedPanel->setActive(true);
+    // The card says it now; the prompt behind it would only peek out.
+    board.prompt->gameObject().setActive(false);
     s.announcer.announce(std::string(o == Outcome::TimeOut ? "Time's up. " : "Not quite. ") + current_.worked +
                          ". Tap anywhere to go on.");
 }

@@ -67,6 +67,7 @@ BuiltQuestion QuestionBoard::ask(const PlayMode& mode, Tier size, Random& random
         modeName->color = caption.accent;
     }
     if (prompt) {
+        prompt->gameObject().setActive(true);
         if (!promptColor_) promptColor_ = prompt->color;
         prompt->text = caption.prompt;
         prompt->color = *promptColor_;
