@@ -21,12 +21,12 @@ namespace layout {
 constexpr float kHudY = question::kHudY;
 constexpr float kCaptionY = 50;
 constexpr float kValueY = 100;
-constexpr float kLeftX = 168;  // the top-left corner stays clear for the speaker button
-constexpr float kMarksX = 420;
-constexpr float kMarkStep = 23;
-constexpr float kMarkSize = 18;
-constexpr float kPauseX = 654;
-constexpr float kPauseSize = 64;
+// Left to right: the date, which question and a dot per question, and the corner of speaker
+// and pause (style::kCornerLeft on).
+constexpr float kLeftX = 96;
+constexpr float kMarksX = 340;
+constexpr float kMarkStep = 20;
+constexpr float kMarkSize = 16;
 
 constexpr float kCardY = 600;
 constexpr Vec2 kCard{640, 980};
@@ -46,7 +46,7 @@ void hud(SceneBuilder& b, DailyController& c, PauseMenu& pause) {
                                style::kMuted, true));
     c.dateText = &style::number(b, "dateText", nullptr, {kLeftX, kValueY}, {150, 40}, "", style::kSmall + 4,
                                 style::kPaper);
-    c.progressText = &style::fitted(style::label(b, "progressText", nullptr, {kMarksX, kCaptionY}, {340, 28}, "",
+    c.progressText = &style::fitted(style::label(b, "progressText", nullptr, {kMarksX, kCaptionY}, {296, 28}, "",
                                                  style::kSmall, style::kMuted, true));
     for (int i = 0; i < kDailyQuestions; ++i) {
         const float x = kMarksX + (float(i) - (kDailyQuestions - 1) / 2.0f) * kMarkStep;
@@ -58,7 +58,8 @@ void hud(SceneBuilder& b, DailyController& c, PauseMenu& pause) {
     c.markWrong = style::kCoral;
     c.markTimeOut = style::kMuted;
     c.markWaiting = Color::rgb(0x0b1024, 0.55f);
-    pauseButton(b, pause, {kPauseX, kHudY}, kPauseSize);
+    style::speakerButton(b);
+    pauseButton(b, pause, {style::kPauseX, style::kCornerY}, style::kCornerButton);
 }
 
 void resultCard(SceneBuilder& b, DailyController& c) {

@@ -23,11 +23,11 @@ namespace layout {
 constexpr float kHudY = question::kHudY;
 constexpr float kCaptionY = 50;
 constexpr float kValueY = 100;
-constexpr float kLeftX = 168;  // the top-left corner stays clear for the speaker button
-constexpr Vec2 kSetupSize{340, 92};
-constexpr float kSetupX = 420;  // its press area clear of the pause button's
-constexpr float kPauseX = 654;
-constexpr float kPauseSize = 64;
+// Left to right: what this is and how far the round is, what is practised, and the corner of
+// speaker and pause (style::kCornerLeft on).
+constexpr float kLeftX = 96;
+constexpr Vec2 kSetupSize{316, 92};
+constexpr float kSetupX = 337;
 
 // Over the prompt and the answers, under the mode's name and the dice.
 constexpr float kWorkedY = 1018;
@@ -59,7 +59,8 @@ void hud(SceneBuilder& b, PracticeController& c, PauseMenu& pause) {
     bindClick(requireComponent<Button>(setup), c, "openSetup");
     c.setupText = &style::fitted(style::label(b, "setupText", &setup, {kSetupX, kHudY}, {kSetupSize.x - 28, 40},
                                               "", style::kSmall, style::kPaper, true));
-    pauseButton(b, pause, {kPauseX, kHudY}, kPauseSize);
+    style::speakerButton(b);
+    pauseButton(b, pause, {style::kPauseX, style::kCornerY}, style::kCornerButton);
 }
 
 void workedCard(SceneBuilder& b, PracticeController& c) {

@@ -32,8 +32,10 @@ struct Menu : ::testing::Test {
 };
 
 TEST_F(Menu, FocusWalksTheButtonsInReadingOrder) {
-    // The mode cards, the second sum scene's card, the row of links, and the corner's speaker.
-    const std::vector<std::string> expected{"onPlay",        "onPlay2X",         "onPlay3X",
+    // The row of practice, daily and stats, the mode cards, the second sum scene's card, the row
+    // of links, and the corner's speaker.
+    const std::vector<std::string> expected{"onPractice",    "onDaily",          "onStats",
+                                            "onPlay",        "onPlay2X",         "onPlay3X",
                                             "onPlayInverse", "onPlayNextNumber", "onPlayAvarage",
                                             "OpenScene2",    "OpenScene",        "OnAndroidTextSharingClick",
                                             "onOptions",     "soundButton"};
@@ -41,13 +43,13 @@ TEST_F(Menu, FocusWalksTheButtonsInReadingOrder) {
     EXPECT_FALSE(nav.visible());
     nav.move(h.engine(), Move::Next);  // the first key only shows where the focus is
     ASSERT_TRUE(nav.visible());
-    EXPECT_EQ(*nav.focused(), "onPlay");
+    EXPECT_EQ(*nav.focused(), "onPractice");
     for (std::size_t i = 1; i < expected.size(); ++i) {
         nav.move(h.engine(), Move::Next);
         EXPECT_EQ(*nav.focused(), expected[i]);
     }
     nav.move(h.engine(), Move::Next);
-    EXPECT_EQ(*nav.focused(), "onPlay") << "Tab wraps around";
+    EXPECT_EQ(*nav.focused(), "onPractice") << "Tab wraps around";
     nav.move(h.engine(), Move::Previous);
     EXPECT_EQ(*nav.focused(), "soundButton");
 }
@@ -59,24 +61,28 @@ TEST_F(Menu, ArrowsGoToTheNearestButtonThatWay) {
         const char* to;
     };
     const Step steps[] = {
-        {Move::Down, "onPlay2X"},    {Move::Up, "onPlay"},         {Move::Up, "soundButton"},
-        {Move::Up, "soundButton"},   {Move::Down, "onPlay"},       {Move::Down, "onPlay2X"},
+        {Move::Down, "onPlay"},      {Move::Up, "onDaily"},        {Move::Up, "soundButton"},
+        {Move::Up, "soundButton"},   {Move::Down, "onStats"},      {Move::Right, "onStats"},
+        {Move::Left, "onDaily"},     {Move::Left, "onPractice"},   {Move::Left, "onPractice"},
+        {Move::Down, "onPlay"},      {Move::Down, "onPlay2X"},
         {Move::Down, "onPlay3X"},    {Move::Down, "onPlayInverse"},
         {Move::Down, "onPlayNextNumber"},
         {Move::Down, "onPlayAvarage"}, {Move::Down, "OpenScene2"},  {Move::Down, "OnAndroidTextSharingClick"},
         {Move::Left, "OpenScene"},   {Move::Left, "OpenScene"},    {Move::Right, "OnAndroidTextSharingClick"},
         {Move::Right, "onOptions"},  {Move::Up, "OpenScene2"},     {Move::Up, "onPlayAvarage"},
     };
-    // The first Down only showed the ring on "onPlay".
-    EXPECT_EQ(*nav.focused(), "onPlay");
+    // The first Down only showed the ring on "onPractice".
+    EXPECT_EQ(*nav.focused(), "onPractice");
     for (const Step& s : steps) {
         nav.move(h.engine(), s.move);
-        EXPECT_EQ(*nav.focused(), s.to);
+        EXPECT_EQ(*nav.focused(), s.to) << "step " << (&s - steps);
     }
 }
 
 TEST_F(Menu, PressingClicksTheFocusedButtonAndANewSceneForgetsTheFocus) {
     EXPECT_FALSE(nav.press(h.engine())) << "Enter with no ring shows the ring first";
+    EXPECT_EQ(*nav.focused(), "onPractice");
+    nav.move(h.engine(), Move::Down);
     EXPECT_EQ(*nav.focused(), "onPlay");
     nav.move(h.engine(), Move::Down);
     EXPECT_TRUE(nav.press(h.engine()));
@@ -94,7 +100,7 @@ TEST_F(Menu, TheRingIsDrawnAroundTheFocusedButton) {
     DrawList ring;
     nav.append(h.engine(), ring);
     ASSERT_FALSE(ring.empty());
-    const RefRect b = referenceRect(h.engine(), *h.engine().find("onPlay"));
+    const RefRect b = referenceRect(h.engine(), *h.engine().find("onPractice"));
     for (const DrawCmd& c : ring) {
         // Around the button, outside it: nothing of the ring lies on the button's face.
         const bool inside = c.x > b.x + 2 && c.x + c.w < b.x + b.w - 2 && c.y > b.y + 2 && c.y + c.h < b.y + b.h - 2;
