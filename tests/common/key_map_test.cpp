@@ -87,7 +87,7 @@ TEST(KeyMap, LeftAndRightMoveTheFocusWhereThereIsNoAnswerToGive) {
         bool tutorialDone;
         const char* firstFocus;
     };
-    for (const Case c : {Case{"MainMenu", true, "onPlay"}, Case{"Add", false, "tutorialOkButton"}}) {
+    for (const Case c : {Case{"MainMenu", true, "onPractice"}, Case{"Add", false, "tutorialOkButton"}}) {
         SCOPED_TRACE(c.scene);
         Rig r(c.scene, c.tutorialDone);
         EXPECT_TRUE(r.key(Key::Right));
@@ -108,8 +108,10 @@ TEST(KeyMap, LeftAndRightMoveTheFocusWhereThereIsNoAnswerToGive) {
 TEST(KeyMap, EnterPressesTheFocusedButtonOnceHoweverLongItIsHeld) {
     Rig r("MainMenu");
     EXPECT_TRUE(r.key(Key::Enter)) << "the first press shows the ring";
-    EXPECT_EQ(*r.keys.focused(), "onPlay");
+    EXPECT_EQ(*r.keys.focused(), "onPractice");
     EXPECT_EQ(r.h.engine().sceneName(), "MainMenu");
+    r.key(Key::Down);
+    EXPECT_EQ(*r.keys.focused(), "onPlay");
     r.key(Key::Down);
     EXPECT_EQ(*r.keys.focused(), "onPlay2X");
     EXPECT_TRUE(r.key(Key::Space, true)) << "a held key is taken but presses nothing";
@@ -135,7 +137,7 @@ TEST(KeyMap, TheOpenSheetTakesEveryKey) {
         EXPECT_NE(r.sheet.focus(), was);
     }
     EXPECT_EQ(r.h.engine().sceneName(), before) << "the game behind took nothing";
-    EXPECT_EQ(r.keys.focused(), std::optional<std::string>("onPlay")) << "nor did its focus move";
+    EXPECT_EQ(r.keys.focused(), std::optional<std::string>("onPractice")) << "nor did its focus move";
     DrawList ring;
     r.keys.appendRing(r.h.engine(), ring);
     EXPECT_TRUE(ring.empty()) << "the game's ring is not drawn under the sheet";
@@ -189,12 +191,12 @@ TEST(KeyMap, AFocusOnAReloadedSceneStaysOnItsButton) {
     Rig r("MainMenu");
     r.key(Key::Tab);
     r.key(Key::Tab);
-    ASSERT_EQ(*r.keys.focused(), "onPlay2X");
+    ASSERT_EQ(*r.keys.focused(), "onDaily");
     r.h.load("MainMenu");
     r.h.frame();
     r.keys.refresh(r.h.engine());
     ASSERT_TRUE(r.keys.focused());
-    EXPECT_EQ(*r.keys.focused(), "onPlay2X");
+    EXPECT_EQ(*r.keys.focused(), "onDaily");
     DrawList ring;
     r.keys.appendRing(r.h.engine(), ring);
     EXPECT_FALSE(ring.empty());
