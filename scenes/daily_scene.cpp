@@ -18,7 +18,6 @@ namespace nb {
 namespace {
 
 namespace layout {
-constexpr float kHudY = question::kHudY;
 constexpr float kCaptionY = 50;
 constexpr float kValueY = 100;
 // Left to right: the date, which question and a dot per question, and the corner of speaker
