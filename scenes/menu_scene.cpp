@@ -33,10 +33,10 @@ constexpr float kTaglineY = 152;
 // The ways to play beside the modes, in the links' columns.
 constexpr float kPlayY = 228;
 constexpr Vec2 kPlaySize{200, 100};
-constexpr float kCardsTop = 332;
+constexpr float kCardsTop = 326;
 constexpr float kCardWidth = 656;
-constexpr float kCardHeight = 96;  // seven cards between the heading and the links; pressed over 100
-constexpr float kCardStep = 104;
+constexpr float kCardHeight = 100;  // seven cards between the heading and the links
+constexpr float kCardStep = 106;
 constexpr float kCardLeft = 360 - kCardWidth / 2;
 constexpr float kBadgeX = kCardLeft + 62;
 constexpr float kBadgeSize = 72;
@@ -76,10 +76,10 @@ GameObject& cardOf(SceneBuilder& b, const ModeLook& c, const std::string& id, in
     if (big) {
         // Large text: the name alone, on one line; the line about the mode is in its name for
         // a screen reader and in the tutorial.
-        style::fitted(leftLabel(b, id + "Name", &o, top + 14, 68, c.name, 38, style::kPaper, true));
+        style::fitted(leftLabel(b, id + "Name", &o, top + 16, 68, c.name, 38, style::kPaper, true));
     } else {
-        leftLabel(b, id + "Name", &o, top + 9, 46, c.name, 38, style::kPaper, true);
-        style::fitted(leftLabel(b, id + "Line", &o, top + 56, 30, c.menuLine, style::kSmall, style::kMuted, false));
+        leftLabel(b, id + "Name", &o, top + 10, 46, c.name, 38, style::kPaper, true);
+        style::fitted(leftLabel(b, id + "Line", &o, top + 58, 30, c.menuLine, style::kSmall, style::kMuted, false));
     }
     return o;
 }
@@ -92,9 +92,9 @@ Text& card(SceneBuilder& b, UIManager& menu, const PlayMode& m, int index) {
     bindClick(requireComponent<Button>(o), menu, m.menuHandler);
     const float top = o.position().y - layout::kCardHeight / 2;
     const bool big = style::largeText(b);
-    style::label(b, id + "BestCaption", &o, {layout::kBestX, top + (big ? 18 : 22)}, {120, 28}, "BEST",
+    style::label(b, id + "BestCaption", &o, {layout::kBestX, top + (big ? 20 : 24)}, {120, 28}, "BEST",
                  style::kSmall - 4, style::kMuted, true);
-    Text& best = style::number(b, std::string(m.menuLabel), &o, {layout::kBestX, top + (big ? 66 : 60)},
+    Text& best = style::number(b, std::string(m.menuLabel), &o, {layout::kBestX, top + (big ? 68 : 62)},
                                {136, 52}, "0", style::kHeading, c.accent);
     auto& name = o.add<AccessibleName>();  // "Sum, best 12"
     name.name = std::string(c.name) + ", best ";

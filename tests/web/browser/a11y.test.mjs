@@ -77,6 +77,7 @@ test('a listener hears and plays a run through the accessibility layer alone', {
   assert.equal(await canvasInTree(page), false, 'the canvas is presentation only');
   await heard(page, /^Numblaze\. Read the dice, beat the clock\. Choose a mode\.$/);
   assert.deepEqual(await treeButtons(page), [
+    'Practice', 'Daily', 'Stats',
     'Sum, best 0', 'Double, best 0', 'Triple, best 0', 'Negative, best 0', 'Next number, best 0', 'Average, best 0',
     'Sum II: Sum, no tutorial, same best', 'Levels', 'Share', 'Options', 'Sound on',
   ]);

@@ -71,6 +71,7 @@ for (const { date, questions } of dates) {
     await waitScene(page, 'MainMenu');
     await tap(page, 'onDaily');
     await waitScene(page, 'Daily');
+    await page.waitForFunction(() => numblaze.text('dateText') !== '');
     assert.equal(await text(page, 'dateText'), date);
     for (let i = 0; i < questions.length; i++) {
       const q = questions[i];
