@@ -232,6 +232,9 @@ public:
     // Keyboard order: every button of a higher order comes after those of a lower one, each
     // order in reading order (the corner's speaker and pause, 1, come after the scene's own).
     int focusOrder = 0;
+    // The scene's natural next step (the menu's first mode, a card's OK): the first Enter
+    // presses it when no other button has the focus yet.
+    bool primary = false;
     // A copy keeps its listeners: the copy's click calls what the original's calls. It shows
     // its states on its own image (the original's graphic is not the copy's).
     std::unique_ptr<Component> clone() const override {

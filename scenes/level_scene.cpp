@@ -269,9 +269,11 @@ GameObject& confirmCard(SceneBuilder& b, Confirmation& question, const std::stri
     question.card = &panel;
     const float y = card(b, panel, id, text, 2);
     GameObject& confirm = wideButton(b, confirmName, panel, y, text.accent, confirmCaption);
-    bindClick(*wideButton(b, cancelName, panel, y + layout::kCardButtonStep, style::kSky, "CANCEL")
-                   .get<Button>(),
-              question, "Cancel");
+    // Enter on the card takes the safe way: Cancel.
+    Button& cancel =
+        requireComponent<Button>(wideButton(b, cancelName, panel, y + layout::kCardButtonStep, style::kSky, "CANCEL"));
+    cancel.primary = true;
+    bindClick(cancel, question, "Cancel");
     return confirm;
 }
 
@@ -282,7 +284,9 @@ void levelDone(SceneBuilder& b, Button& right) {
     done.rightButton = &right;
     GameObject& shade = style::shade(b, "doneCard");
     shade.setActive(false);
-    bindClick(shade.add<Button>(), done, "Dismiss");
+    Button& dismiss = shade.add<Button>();
+    dismiss.primary = true;  // Enter goes on to the level at once
+    bindClick(dismiss, done, "Dismiss");
     const float top = kCardY - kDoneCard.y / 2;
     style::panel(b, "doneCardFace", &shade, {360, kCardY}, kDoneCard, style::kCard, 40);
     Image& badge = style::decoration(b, "doneBadge", &shade, {360, top + 90}, {96, 96}, style::kMint, Shape::Circle);
@@ -377,8 +381,9 @@ void buildLevelScene(SceneBuilder& b) {
     complete.setActive(false);
     float y = card(b, complete, "complete",
                    {"LEVEL FAILED", style::kCoral, "Not this time.", "Try again, or back to the menu."}, 2);
-    bindClick(*wideButton(b, "Onretry", complete, y, style::kAmber, "TRY AGAIN").get<Button>(), gm,
-              "Onretry");
+    Button& tryAgain = requireComponent<Button>(wideButton(b, "Onretry", complete, y, style::kAmber, "TRY AGAIN"));
+    tryAgain.primary = true;
+    bindClick(tryAgain, gm, "Onretry");
     bindClick(*wideButton(b, "onHome2", complete, y + kCardButtonStep, style::kSky, "MENU").get<Button>(), gm,
               "onHome");
     gm.completePanel = &complete;
@@ -399,7 +404,9 @@ void buildLevelScene(SceneBuilder& b) {
              {"WELL PLAYED!", style::kMint, "You solved all 50 levels.",
               "Start again from level 1."},
              3);
-    bindRestart(wideButton(b, "Prefs2", solved, y, style::kAmber, "START AGAIN"), gm);
+    GameObject& again = wideButton(b, "Prefs2", solved, y, style::kAmber, "START AGAIN");
+    requireComponent<Button>(again).primary = true;
+    bindRestart(again, gm);
     auto& share = b.object("socioshare").add<socioshare>();
     bindClick(*wideButton(b, "OnAndroidTextSharingClick", solved, y + kCardButtonStep,
                           style::kMint,
@@ -417,7 +424,9 @@ void buildLevelScene(SceneBuilder& b) {
              {"NO LEVEL HERE", style::kAmber, "The saved level is below 1.",
               "Start again from level 1."},
              2);
-    bindRestart(wideButton(b, "Prefs3", none, y, style::kAmber, "START AGAIN"), gm);
+    GameObject& fromOne = wideButton(b, "Prefs3", none, y, style::kAmber, "START AGAIN");
+    requireComponent<Button>(fromOne).primary = true;
+    bindRestart(fromOne, gm);
     bindClick(*wideButton(b, "onHome4", none, y + kCardButtonStep, style::kSky, "MENU").get<Button>(), gm,
               "onHome");
     beyond.beforeFirst = &none;

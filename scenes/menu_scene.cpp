@@ -90,6 +90,7 @@ Text& card(SceneBuilder& b, UIManager& menu, const PlayMode& m, int index) {
     const std::string id(m.menuHandler);
     GameObject& o = cardOf(b, c, id, index);
     bindClick(requireComponent<Button>(o), menu, m.menuHandler);
+    requireComponent<Button>(o).primary = index == 0;  // the first Enter plays the first mode
     const float top = o.position().y - layout::kCardHeight / 2;
     const bool big = style::largeText(b);
     style::label(b, id + "BestCaption", &o, {layout::kBestX, top + (big ? 20 : 24)}, {120, 28}, "BEST",

@@ -135,6 +135,7 @@ void tutorial(SceneBuilder& b, QuestionController& c, const ModeLook& look) {
     GameObject& ok = style::button(b, "tutorialOkButton", &panel, {360, top + (big ? 572 : 548)},
                                    {360, 100}, style::kAmber, "GOT IT", style::kHeading);
     bindClick(requireComponent<Button>(ok), c, "tutorialOkButton");
+    requireComponent<Button>(ok).primary = true;  // the first Enter starts the clock
     c.tutorialPanel = &panel;
 }
 
@@ -198,6 +199,7 @@ void failPanel(SceneBuilder& b, QuestionController& c, const PlayMode& m) {
     GameObject& retry = style::button(b, "onretry", &panel, {360, y}, kWideButton, style::kAmber,
                                       "RETRY", style::kHeading);
     bindClick(requireComponent<Button>(retry), c, "onretry");
+    requireComponent<Button>(retry).primary = true;
     GameObject& home = style::button(b, "onHome", &panel, {360, y + kButtonStep}, kWideButton,
                                      style::kSky, "HOME", style::kHeading);
     bindClick(requireComponent<Button>(home), c, "onHome");

@@ -46,7 +46,9 @@ void pausePanel(SceneBuilder& b, PauseMenu& menu, std::string_view from) {
     float y = top + 270;
     GameObject& resume = style::button(b, "resumeButton", &panel, {360, y}, kWideButton,
                                        style::kAmber, "RESUME", style::kHeading);
-    bindClick(*resume.get<Button>(), menu, "Resume");
+    Button& resumePress = requireComponent<Button>(resume);
+    resumePress.primary = true;  // Enter goes back to the question
+    bindClick(resumePress, menu, "Resume");
     y += kButtonStep;
     GameObject& sound = style::button(b, "pauseSound", &panel, {360, y}, kWideButton,
                                       style::kMint, "SOUND: ON", style::kHeading);

@@ -30,7 +30,7 @@ std::vector<Focusable> focusables(const Engine& engine) {
         if (r.w <= 0 || r.h <= 0) continue;
         if (engine.hitTest(r.center()) != o) continue;  // covered: a pointer could not press it
         const Image* img = o->get<Image>();
-        out.push_back({o->name(), r, img && img->shape == Shape::Rounded ? img->radius : 0, b->focusOrder});
+        out.push_back({o->name(), r, img && img->shape == Shape::Rounded ? img->radius : 0, b->focusOrder, b->primary});
     }
     // Rows are found first, so that the order is a strict one whatever the layout.
     std::stable_sort(out.begin(), out.end(),
@@ -146,6 +146,13 @@ void FocusNavigator::refresh(const Engine& engine) {
         focused_.reset();
         return;
     }
+    if (engine.sceneLoads() != load_) {
+        // The same scene again (the next question). Its answers are named for being right or
+        // wrong, not for where they stand: a focus kept on "Right" would give the next answer
+        // away, so it starts afresh there.
+        load_ = engine.sceneLoads();
+        if (focused_ && (*focused_ == "Right" || *focused_ == "Wrong")) focused_.reset();
+    }
     if (!focused_) return;
     const auto list = focusables(engine);
     if (std::none_of(list.begin(), list.end(), [&](const Focusable& f) { return f.name == *focused_; }))
@@ -206,9 +213,21 @@ void FocusNavigator::focusOn(const Engine& engine, const std::string& name) {
 
 bool FocusNavigator::press(Engine& engine) {
     refresh(engine);
-    if (!focused_ || !visible_) {
-        move(engine, Move::Next);
-        return false;
+    if (!visible_ || !focused_) {
+        // The first key shows the ring; where the focus already lies on a button (kept from
+        // the scene's last load) or the scene names the button Enter means, it presses it too.
+        const auto list = focusables(engine);
+        const bool kept = focused_ && std::any_of(list.begin(), list.end(),
+                                                  [&](const Focusable& f) { return f.name == *focused_; });
+        if (!kept) {
+            auto primary = std::find_if(list.begin(), list.end(), [](const Focusable& f) { return f.primary; });
+            if (primary == list.end()) {
+                move(engine, Move::Next);
+                return false;
+            }
+            focused_ = primary->name;
+        }
+        visible_ = true;
     }
     // As a player's tap on it: an answer card takes answers through its tap target on one
     // wiring and its button on the other, and a click alone reached only the button.

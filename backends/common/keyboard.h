@@ -22,6 +22,7 @@ struct Focusable {
     RefRect rect;
     float radius = 0;  // corner radius of its image
     int order = 0;     // its button's focusOrder
+    bool primary = false;  // its button's primary
 };
 // By focus order, then in reading order: rows top to bottom (within 12 units is one row), then
 // left to right.

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+
+#include "engine/text_fit.h"
 
 namespace nb::backend {
 
@@ -65,6 +68,50 @@ void addRing(DrawList& list, const RefRect& r, float radius, float t, Color c) {
             addCircle(list, {centres[k].x + std::cos(a) * mid, centres[k].y + std::sin(a) * mid}, t / 2, c);
         }
     }
+}
+
+void addFittedText(DrawList& list, const RefRect& r, std::string text, float size, Color c, bool bold,
+                   Align align) {
+    const float fitted = shrunkFontSize(text, size, bold, {r.w, r.h});
+    addText(list, r, std::move(text), fitted, c, bold, align);
+    if (!list.empty() && list.back().kind == DrawCmd::Kind::Text) list.back().oneLine = true;
+}
+
+std::vector<std::string> linkLines(const std::string& link, float width, float size, bool bold) {
+    auto wide = [&](std::string_view s) { return textWidthEm(s, bold) * size; };
+    // Parts end after a separator: "https://", "play.", "google.", "com/", "store/", ...
+    std::vector<std::string> parts;
+    std::string part;
+    for (std::size_t i = 0; i < link.size(); ++i) {
+        part += link[i];
+        const char c = link[i];
+        const bool separator = c == '/' || c == '.' || c == '?' || c == '&' || c == '=' || c == '-' || c == '_' ||
+                               c == '#' || c == ':';
+        const bool nextIsSeparator = i + 1 < link.size() && link[i + 1] == '/';
+        if (separator && !nextIsSeparator) {
+            parts.push_back(part);
+            part.clear();
+        }
+    }
+    if (!part.empty()) parts.push_back(part);
+    std::vector<std::string> lines;
+    std::string line;
+    for (const std::string& p : parts) {
+        if (!line.empty() && wide(line + p) > width) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += p;
+        // A part wider than a whole line has to break inside, where the line runs out.
+        while (wide(line) > width && line.size() > 1) {
+            std::size_t n = line.size() - 1;
+            while (n > 1 && wide(std::string_view(line).substr(0, n)) > width) --n;
+            lines.push_back(line.substr(0, n));
+            line = line.substr(n);
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
 }
 
 }  // namespace nb::backend

@@ -2,6 +2,7 @@
 // What a backend draws over the game itself (focus ring, share sheet, notices): plain draw
 // commands in reference space, so they go through the backend's own painter like the scene.
 #include <string>
+#include <vector>
 
 #include "engine/draw_list.h"
 
@@ -23,6 +24,13 @@ void addRect(DrawList& list, const RefRect& r, Color c, float radius = 0);
 void addCircle(DrawList& list, Vec2 center, float radius, Color c);
 void addText(DrawList& list, const RefRect& r, std::string text, float size, Color c,
              bool bold = false, Align align = Align::Center);
+// One line that never wraps, its type shrunk (with the engine's metrics) to fit `r`.
+void addFittedText(DrawList& list, const RefRect& r, std::string text, float size, Color c,
+                   bool bold = false, Align align = Align::Center);
+// A web address broken into lines of at most `width` at `size`: after its slashes, dots,
+// question marks and the like, never inside a word, unless one part alone is wider than a
+// line. Painters would otherwise break it wherever the line ran out.
+std::vector<std::string> linkLines(const std::string& link, float width, float size, bool bold = false);
 // A ring of thickness `t` just inside `r`, its corners rounded by `radius`.
 void addRing(DrawList& list, const RefRect& r, float radius, float t, Color c);
 

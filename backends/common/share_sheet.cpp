@@ -1,5 +1,8 @@
 #include "backends/common/share_sheet.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/palette.h"
 
 namespace nb::backend {
@@ -109,15 +112,26 @@ void ShareSheet::append(DrawList& list) const {
     addRect(list, well, kWell, 18);
     addText(list, {well.x + 24, well.y + 18, well.w - 48, 104}, trimmed(request_.subject), 26, kPaper, false,
             Align::Left);
-    addText(list, {well.x + 24, well.y + 130, well.w - 48, 48}, request_.text, 22, kSky, false, Align::Left);
+    // The link on at most two lines, broken only where an address breaks (after a slash, a dot),
+    // its type a little smaller where two lines would not hold it.
+    const RefRect link{well.x + 24, well.y + 126, well.w - 48, 56};
+    float size = 22;
+    std::vector<std::string> lines = linkLines(request_.text, link.w, size);
+    while (lines.size() > 2 && size > 12) lines = linkLines(request_.text, link.w, size -= 1);
+    const float lineH = link.h / float(std::max<std::size_t>(lines.size(), 2));
+    for (std::size_t i = 0; i < lines.size() && i < 2; ++i)
+        addFittedText(list, {link.x, link.y + lineH * float(i), link.w, lineH}, lines[i], size, kSky, false,
+                      Align::Left);
 
     // While the clipboard has not answered, the button shows it is busy.
     addRect(list, kCopy, status_ == Status::Copying ? kMuted : kAmber, kCopyRadius);
     addText(list, kCopy, kCopyLabel, 30, kInk, true);
-    if (const std::string_view line = statusText(); !line.empty())
-        // Room for two lines between the copy and close buttons and their focus rings.
-        addText(list, {s.x + 32, kCopy.y + kCopy.h + 16, s.w - 64, 64}, std::string(line), 22,
-                status_ == Status::Copied ? kMint : kCoral);
+    // Between the copy and close buttons, clear of both focus rings: the short "Copied" line on
+    // one line midway, the longer failure on two.
+    if (status_ == Status::Copied)
+        addFittedText(list, {s.x + 32, kCopy.y + kCopy.h + 26, s.w - 64, 40}, kCopied, 22, kMint);
+    else if (status_ == Status::Failed)
+        addText(list, {s.x + 32, kCopy.y + kCopy.h + 18, s.w - 64, 64}, kCopyFailed, 22, kCoral);
     addRect(list, kClose, kQuiet, kCloseRadius);
     addText(list, kClose, kCloseLabel, 28, kPaper, true);
     if (ringShown()) {

@@ -107,7 +107,7 @@ TEST(KeyMap, LeftAndRightMoveTheFocusWhereThereIsNoAnswerToGive) {
 
 TEST(KeyMap, EnterPressesTheFocusedButtonOnceHoweverLongItIsHeld) {
     Rig r("MainMenu");
-    EXPECT_TRUE(r.key(Key::Enter)) << "the first press shows the ring";
+    EXPECT_TRUE(r.key(Key::Tab)) << "the first move shows the ring";
     EXPECT_EQ(*r.keys.focused(), "onPractice");
     EXPECT_EQ(r.h.engine().sceneName(), "MainMenu");
     r.key(Key::Down);
@@ -118,6 +118,47 @@ TEST(KeyMap, EnterPressesTheFocusedButtonOnceHoweverLongItIsHeld) {
     EXPECT_EQ(r.h.engine().sceneName(), "MainMenu");
     r.key(Key::Space);
     EXPECT_EQ(r.h.engine().sceneName(), "DoubleIT");
+}
+
+TEST(KeyMap, TheFirstEnterOfAScreenDoesItsNaturalNextStep) {
+    // Menu, tutorial, question: two presses of Enter, not four.
+    Rig r("MainMenu", false);
+    EXPECT_TRUE(r.key(Key::Enter));
+    r.h.frame();
+    ASSERT_EQ(r.h.engine().sceneName(), "Add") << "the menu's first mode";
+    r.h.frame();
+    ASSERT_TRUE(r.h.object("tutorialPanel").activeInHierarchy());
+    EXPECT_TRUE(r.key(Key::Enter));
+    EXPECT_FALSE(r.h.object("tutorialPanel").activeInHierarchy()) << "the tutorial's GOT IT";
+    EXPECT_EQ(r.h.store().getInt("tutorial"), 1);
+}
+
+TEST(KeyMap, AScreenWithoutANaturalStepShowsTheRingFirst) {
+    // A question names no button for Enter: a first Enter must not answer blindly.
+    Rig r("Add");
+    r.h.run(1.5);
+    EXPECT_TRUE(r.key(Key::Enter));
+    EXPECT_TRUE(r.keys.visible());
+    EXPECT_FALSE(r.h.store().hasKey("Score"));
+    EXPECT_FALSE(r.h.store().hasKey("Counter"));
+}
+
+TEST(KeyMap, AFocusOnAnAnswerDoesNotCarryToTheNextQuestion) {
+    // The answer objects are named for being right: a focus kept on "Right" across the reload
+    // would answer the next question right by Enter alone.
+    Rig r("Add");
+    r.h.run(1.5);
+    r.key(Key::Tab);
+    while (*r.keys.focused() != "Right") r.key(Key::Tab);
+    EXPECT_TRUE(r.key(Key::Enter));
+    r.h.run(0.5);
+    ASSERT_EQ(r.h.store().getInt("Score"), 1);
+    r.h.run(1.5);  // the next question, faded in
+    r.keys.refresh(r.h.engine());
+    EXPECT_NE(r.keys.focused().value_or(""), "Right");
+    r.key(Key::Enter);
+    r.h.run(0.5);
+    EXPECT_EQ(r.h.store().getInt("Score"), 1) << "the next answer is not given away";
 }
 
 TEST(KeyMap, TheOpenSheetTakesEveryKey) {

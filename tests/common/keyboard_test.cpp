@@ -80,10 +80,12 @@ TEST_F(Menu, ArrowsGoToTheNearestButtonThatWay) {
 }
 
 TEST_F(Menu, PressingClicksTheFocusedButtonAndANewSceneForgetsTheFocus) {
-    EXPECT_FALSE(nav.press(h.engine())) << "Enter with no ring shows the ring first";
+    nav.move(h.engine(), Move::Next);  // a move with no ring shows the ring first
     EXPECT_EQ(*nav.focused(), "onPractice");
+    EXPECT_EQ(h.engine().sceneName(), "MainMenu");
     nav.move(h.engine(), Move::Down);
     EXPECT_EQ(*nav.focused(), "onPlay");
+    EXPECT_EQ(h.engine().sceneName(), "MainMenu");
     nav.move(h.engine(), Move::Down);
     EXPECT_TRUE(nav.press(h.engine()));
     h.frame();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "backends/common/share_sheet.h"
+#include "engine/text_fit.h"
 
 namespace nb::backend {
 namespace {
@@ -216,6 +217,66 @@ TEST(ShareSheetLook, TheCopyButtonAndTheLineUnderItFollowTheClipboard) {
     ASSERT_TRUE(no);
     EXPECT_FALSE(text(refused, ShareSheet::kCopied));
     EXPECT_FALSE(same(no->color, yes->color)) << "success and failure read differently";
+}
+
+TEST(ShareSheetLook, TheLinkBreaksOnlyWhereAnAddressBreaks) {
+    Sheet s;
+    ShareRequest r = request();
+    r.text = "https://play.google.com/store/apps/details?id=com.numblaze.game";
+    s.sheet.open(r);
+    DrawList l;
+    s.sheet.append(l);
+    std::vector<const DrawCmd*> lines;
+    for (const DrawCmd& c : l)
+        if (c.kind == DrawCmd::Kind::Text && r.text.find(c.text) != std::string::npos && c.text.size() > 4)
+            lines.push_back(&c);
+    ASSERT_EQ(lines.size(), 2u) << "two lines";
+    EXPECT_EQ(lines[0]->text + lines[1]->text, r.text) << "the whole link, in order";
+    const char last = lines[0]->text.back();
+    EXPECT_TRUE(last == '/' || last == '.' || last == '?' || last == '=' || last == '&') << lines[0]->text;
+    for (const DrawCmd* c : lines) {
+        EXPECT_TRUE(c->oneLine) << "the painter must not break it again";
+        EXPECT_LE(c->fontSize * textWidthEm(c->text, c->bold), c->w) << c->text;
+    }
+}
+
+TEST(ShareSheetLook, CopiedHasRoomBetweenTheTwoButtonsAndTheirRings) {
+    Sheet s(true);
+    s.sheet.open(request());
+    s.sheet.press(Control::Copy);
+    DrawList l;
+    s.sheet.append(l);
+    const DrawCmd* yes = text(l, ShareSheet::kCopied);
+    ASSERT_TRUE(yes);
+    EXPECT_TRUE(yes->oneLine);
+    EXPECT_LE(yes->fontSize * textWidthEm(yes->text, yes->bold), yes->w);
+    // A focus ring reaches 12 units outside a control; the line keeps clear of both rings.
+    EXPECT_GE(yes->y, ShareSheet::kCopy.y + ShareSheet::kCopy.h + 12);
+    EXPECT_LE(yes->y + yes->h, ShareSheet::kClose.y - 12);
+}
+
+TEST(LinkLines, BreakAfterSeparatorsAndOnlyInsideAPartTooLongForALine) {
+    struct Case {
+        const char* link;
+        float width;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"https://x.org", 500, {"https://x.org"}},
+        {"https://example.org/a/b", 160, {"https://", "example.org/", "a/b"}},  // "example.org/" is 146 wide
+        {"abcdefghij", 5 * 0.6f * 22, {}},  // one part wider than a line: broken where it runs out
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        const auto lines = linkLines(c.link, c.width, 22);
+        std::string joined;
+        for (const auto& l : lines) {
+            joined += l;
+            EXPECT_LE(textWidthEm(l, false) * 22, c.width + 1e-3f) << l;
+        }
+        EXPECT_EQ(joined, c.link);
+        if (!c.lines.empty()) EXPECT_EQ(lines, c.lines);
+        else EXPECT_GT(lines.size(), 1u);
+    }
 }
 
 TEST(ShareSheetLook, TheRingGoesAroundTheFocusedControlOnly) {

@@ -97,7 +97,13 @@ TEST(ShareSheet, TheShareButtonOpensItWithTheRequestAsBuilt) {
     EXPECT_TRUE(Rig::hasText(l, "Share Via"));
     EXPECT_TRUE(Rig::hasText(l, "Copy invitation and link"));
     EXPECT_TRUE(Rig::hasText(l, "Close"));
-    EXPECT_TRUE(Rig::hasText(l, kLink));
+    // The link whole, over the lines it is broken into (after its slashes and dots).
+    std::string link;
+    for (const DrawCmd& c : l)
+        if (c.kind == DrawCmd::Kind::Text && std::string(kLink).find(c.text) != std::string::npos &&
+            c.text.size() > 4)
+            link += c.text;
+    EXPECT_EQ(link, kLink);
     // It covers the whole stage, so the game behind it cannot be seen as live.
     EXPECT_EQ(l.front().w, kRefWidth);
     EXPECT_EQ(l.front().h, kRefHeight);
