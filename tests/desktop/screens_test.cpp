@@ -273,5 +273,56 @@ TEST_F(Screens, TheMenuKeepsLongBestsOnOneLineInTheirBoxes) {
     }
 }
 
+TEST_F(Screens, ReducedMotionInTheSettingsRemovesTheFadeAndTheShake) {
+    // A question a tenth of a second in, and after a wrong answer: with reduced motion the
+    // backdrop is already at its own colour and the dice stand where they stood.
+    const std::string early = kQuestion.substr(0, kQuestion.find("run")) + "run 0.1\n";
+    const std::string settled = kQuestion;
+    const std::string shaken = kQuestion + "tap Wrong\nrun 0.15\n";
+    const RefRect backdrop{0, 150, 14, 600};  // a strip at the left edge, beside the dice table
+    auto picture = [&](const std::string& script, bool reduced) {
+        write("motion.toml", std::string("[window]\nwidth = 450\nheight = 800\n[game]\nreduced_motion = ") +
+                                 (reduced ? "true" : "false") + "\n");
+        write("motion.nbs", script);
+        const Outcome r = run({"--settings", path("motion.toml"), "--screenshot", path("motion.png"), "--script",
+                               path("motion.nbs")});
+        EXPECT_EQ(r.code, 0) << r.err;
+        return Shot{load(path("motion.png")), Viewport::fit(450, 800, 450, 800), "450 x 800"};
+    };
+    auto mean = [](const Shot& s, const RefRect& r) {
+        long sum = 0, n = 0;
+        for (int y = int(s.v.py(r.y)); y < int(s.v.py(r.y + r.h)); ++y)
+            for (int x = int(s.v.px(r.x)); x < int(s.v.px(r.x + r.w)); ++x) {
+                const Rgb c = at(s.img, x, y);
+                sum += c.r + c.g + c.b;
+                ++n;
+            }
+        return double(sum) / double(n);
+    };
+    for (bool reduced : {true, false}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "motion");
+        const double early_ = mean(picture(early, reduced), backdrop), settled_ = mean(picture(settled, reduced), backdrop);
+        if (reduced)
+            EXPECT_NEAR(early_, settled_, 1.0) << "no fade";
+        else
+            EXPECT_LT(early_, settled_ - 30) << "the backdrop comes up from dark";
+        place(settled);
+        const RefRect die = rect("objects0 copy");
+        const Shot still = picture(settled, reduced), after = picture(shaken, reduced);
+        // The die's own pixels, before and after the wrong answer.
+        const int moved = [&] {
+            int n = 0;
+            for (int y = int(still.v.py(die.y)); y < int(still.v.py(die.y + die.h)); ++y)
+                for (int x = int(still.v.px(die.x)); x < int(still.v.px(die.x + die.w)); ++x)
+                    n += at(still.img, x, y).distance(at(after.img, x, y)) > 60;
+            return n;
+        }();
+        if (reduced)
+            EXPECT_EQ(moved, 0) << "the dice stand still";
+        else
+            EXPECT_GT(moved, 20) << "the camera shakes";
+    }
+}
+
 }  // namespace
 }  // namespace nb::sdl
