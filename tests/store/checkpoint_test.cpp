@@ -115,7 +115,9 @@ TEST(Checkpoint, NeverRunsInsideTheGamesFrames) {
             if (f % 8 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         ASSERT_EQ(answers, 40);
-        for (int i = 0; i < 100 && store.checkpoints() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // The thread waits for a pause in the commits (a tenth of a second) before it starts; on a
+        // busy machine it may then wait its turn for a while.
+        for (int i = 0; i < 1000 && store.checkpoints() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_GT(store.checkpoints(), 0u);
         EXPECT_TRUE(store.saving());
         EXPECT_TRUE(store.notices().empty()) << store.notices()[0].text;
