@@ -36,6 +36,10 @@ async function open(view, seed = {}, init) {
   await page.goto(URL);
   await page.clock.runFor(300);
   await ready(page);
+  // From here the page's time moves only when the test moves it: a busy machine taking its
+  // time over a screenshot must not let a mark grow or a clock run between picture and boxes.
+  const now = await page.evaluate(() => Date.now());
+  await page.clock.pauseAt(now + 1000);
   page.view = view;
   page.dpr = view.context.deviceScaleFactor || 1;
   page.close = ((close) => async () => { await close(); await context.close(); })(page.close.bind(page));
