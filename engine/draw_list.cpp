@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace nb {
 
@@ -34,12 +36,28 @@ void paintDie(int face, float x, float y, float w, float h, Color tint, Painter&
     }
 }
 
+// "line-up-W" and "line-down-W": a line W units wide across its box, from the bottom left to
+// the top right or from the top left to the bottom right; the box holds its round ends. The
+// segments of a chart, of any slope, at one width.
+void paintLine(const std::string& id, float x, float y, float w, float h, Color tint, Painter& p) {
+    const bool up = id.rfind("line-up-", 0) == 0;
+    const float width = std::max(0.5f, std::min({float(std::atof(id.c_str() + (up ? 8 : 10))), w, h}));
+    const float r = width / 2;
+    const Vec2 a{x + r, up ? y + h - r : y + r}, b{x + w - r, up ? y + r : y + h - r};
+    const VectorShape shape = lineShape(a, b, width, {x, y}, {w, h});
+    // What was rasterised depends on the box's shape too, not on the id and pixel size alone.
+    const std::string key = id + " " + std::to_string(std::lround(w * 10)) + "x" + std::to_string(std::lround(h * 10));
+    p.shape(key, shape, x, y, w, h, tint);
+}
+
 }  // namespace
 
 void paintSprite(const std::string& id, float x, float y, float w, float h, Color tint,
                  Painter& p) {
     if (id.rfind("die-", 0) == 0) {
         paintDie(std::atoi(id.c_str() + 4), x, y, w, h, tint, p);
+    } else if (id.rfind("line-up-", 0) == 0 || id.rfind("line-down-", 0) == 0) {
+        paintLine(id, x, y, w, h, tint, p);
     } else if (const VectorShape* shape = vectorShape(id)) {
         // Square shapes, centred in their box.
         const float side = std::min(w, h);

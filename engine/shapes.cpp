@@ -38,6 +38,10 @@ Contour disc(Vec2 centre, float r, int steps = 20) {
 // A straight stroke from a to b, `width` wide, with round ends.
 void stroke(VectorShape& s, Vec2 a, Vec2 b, float width) {
     const float dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+    if (len <= 0) {
+        s.contours.push_back(disc(a, width / 2));
+        return;
+    }
     const float nx = -dy / len * width / 2, ny = dx / len * width / 2;
     s.contours.push_back(oriented({{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}}));
     s.contours.push_back(disc(a, width / 2));
@@ -98,6 +102,14 @@ VectorShape speaker(bool off) {
 }
 
 }  // namespace
+
+VectorShape lineShape(Vec2 a, Vec2 b, float width, Vec2 origin, Vec2 size) {
+    VectorShape s;
+    stroke(s, a, b, width);
+    for (Contour& c : s.contours)
+        for (Vec2& p : c) p = {(p.x - origin.x) / size.x, (p.y - origin.y) / size.y};
+    return s;
+}
 
 const VectorShape* vectorShape(std::string_view id) {
     static const std::map<std::string, VectorShape, std::less<>> shapes{

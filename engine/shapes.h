@@ -20,4 +20,9 @@ struct VectorShape {
 // for sprites drawn from rectangles and circles.
 const VectorShape* vectorShape(std::string_view id);
 
+// A straight line from `a` to `b`, `width` wide with round ends, as a shape that fills the box
+// at `origin` of `size` (all four in one space): the box may be any shape, the line keeps its
+// width and round ends once the shape is stretched back over the box.
+VectorShape lineShape(Vec2 a, Vec2 b, float width, Vec2 origin, Vec2 size);
+
 }  // namespace nb

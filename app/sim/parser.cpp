@@ -164,6 +164,23 @@ Action parseCommand(const std::vector<Token>& tokens) {
             throw ParseFail{fmt::format("date: {} is not a date written YYYY-MM-DD (1970 to 9999)", unparse(t))};
         return done(cmd::SetDate{*d});
     }
+    if (name == "history") {
+        if (a.word("add or clear", {"add", "clear"}) == "clear") return done(cmd::HistoryClear{});
+        cmd::HistoryAdd h;
+        h.kind = *kindNamed(a.word("run, practice or daily", {"run", "practice", "daily"}));
+        h.mode = a.next("a mode").text;
+        h.score = std::int32_t(a.integer("a score", INT32_MIN, INT32_MAX));
+        const Token& marks = a.next("the marks, one of R, W and T a question");
+        if (marks.text.empty() || marks.text.size() > 10000 || marks.text.find_first_not_of("RWT") != std::string::npos)
+            throw ParseFail{fmt::format("history: {} are no marks (R right, W wrong, T time-out, one a question)",
+                                        unparse(marks))};
+        h.marks = marks.text;
+        h.timesMs.push_back(std::int32_t(a.integer("a time in milliseconds", 0, 86'400'000)));
+        while (!a.empty()) h.timesMs.push_back(std::int32_t(a.integer("a time in milliseconds", 0, 86'400'000)));
+        if (h.timesMs.size() > h.marks.size())
+            throw ParseFail{fmt::format("history: {} times for {} questions", h.timesMs.size(), h.marks.size())};
+        return h;
+    }
     if (name == "draw") {
         cmd::Draw d;
         d.values.push_back(a.real("at least one value"));

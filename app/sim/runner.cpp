@@ -1,5 +1,6 @@
 #include "app/sim/runner.h"
 
+#include <algorithm>
 #include <iterator>
 #include <ostream>
 #include <stdexcept>
@@ -151,6 +152,22 @@ void Runner::execute(const Action& action) {
             [&](const cmd::StoreClear&) { game_.store().deleteAll(); },
             [&](const cmd::Seed& c) { game_.random().seed(c.value); },
             [&](const cmd::SetDate& c) { game_.setDate(c.date); },
+            [&](const cmd::HistoryAdd& c) {
+                PlayRecord r;
+                r.kind = c.kind;
+                r.mode = c.mode;
+                r.score = c.score;
+                r.startedAt = e.services().clock.now().text();
+                if (c.kind == PlayKind::Daily) {
+                    r.day = e.services().clock.now().date.text();
+                    r.ranked = true;
+                }
+                for (std::size_t i = 0; i < c.marks.size(); ++i)
+                    r.add(nb::Outcome(c.marks[i]), c.timesMs[std::min(i, c.timesMs.size() - 1)]);
+                r.finished = true;
+                e.services().history.keep(r);
+            },
+            [&](const cmd::HistoryClear&) { e.services().history.eraseAll(); },
             [&](const cmd::Draw& c) {
                 for (double v : c.values) game_.random().queue(v);
             },

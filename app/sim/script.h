@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/calendar.h"
+#include "platform/history.h"
 #include "platform/scene_builder.h"
 #include "platform/services.h"
 
@@ -43,6 +44,10 @@ struct StoreClear {};
 struct Seed { std::uint32_t value; };
 struct SetDate { LocalDate date; };  // the local date the game's clock shows
 struct Draw { std::vector<double> values; };
+// A finished play put into the history as if it had been played: kind, mode, score, one
+// outcome letter per question and their times (the last repeated for the questions left).
+struct HistoryAdd { PlayKind kind; std::string mode; std::int32_t score; std::string marks; std::vector<std::int32_t> timesMs; };
+struct HistoryClear {};
 struct Platform { bool android; };
 struct SetWiring { Wiring wiring; };
 struct SetOption { std::string name; std::string value; };  // a player option, by its name
@@ -66,7 +71,7 @@ struct Print { Query query; };
 struct Expect { Query query; Value expected; };
 }  // namespace cmd
 
-using Action = std::variant<cmd::StoreSet, cmd::StoreDel, cmd::StoreClear, cmd::Seed, cmd::SetDate, cmd::Draw,
+using Action = std::variant<cmd::StoreSet, cmd::StoreDel, cmd::StoreClear, cmd::Seed, cmd::SetDate, cmd::Draw, cmd::HistoryAdd, cmd::HistoryClear,
                             cmd::Platform, cmd::SetWiring, cmd::SetOption, cmd::Load, cmd::Frame, cmd::Run,
                             cmd::Tap, cmd::Click, cmd::Select, cmd::Back, cmd::Pointer, cmd::Pause,
                             cmd::AdReady, cmd::AdFinish, cmd::AdError, cmd::Print, cmd::Expect>;

@@ -161,7 +161,7 @@ PlayStats playStats(const std::vector<PlayRecord>& records, const HistorySummary
 
 std::int64_t chartTop(std::int64_t highest) {
     for (std::int64_t power = 1;; power *= 10)
-        for (std::int64_t step : {5, 10, 20, 25, 50})
+        for (std::int64_t step : {5, 10, 15, 20, 25, 30, 40, 50, 60, 75, 80})
             if (step * power >= highest) return step * power;
 }
 

@@ -62,8 +62,8 @@ struct PlayStats {
 
 PlayStats playStats(const std::vector<PlayRecord>& records, const HistorySummary& folded, const LocalDate& today);
 
-// The top of the chart's score axis: the smallest of 5, 10, 20, 25, 50 x a power of ten that
-// holds `highest` (at least 5).
+// The top of the chart's score axis: the smallest round number (5, 10, 15, 20, 25, 30, 40, 50,
+// 60, 75, 80 x a power of ten) that holds `highest`; at least 5.
 std::int64_t chartTop(std::int64_t highest);
 
 // Words for the figures: "1.4 s" (tenths, rounded), "87 %", and "-" where there is nothing.

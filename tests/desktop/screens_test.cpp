@@ -324,5 +324,70 @@ TEST_F(Screens, ReducedMotionInTheSettingsRemovesTheFadeAndTheShake) {
     }
 }
 
+// A history put in by the script: eight runs, a practice round and a daily attempt.
+const std::string kHistory =
+    "date 2026-12-24\n"
+    "history add run Add 7 RRRRRRRW 900 1100 1300\n"
+    "history add run DoubleIT 36 RRRRRRRRRT 800 1500 2100 700\n"
+    "history add run TrippleIT 54 RRRRRRRRRW 1900 2300 1200\n"
+    "history add run InverseIT 25 RRRRRW 1400 1700 2600\n"
+    "history add run Add 12 RRRRRRRRRRRRW 1200 900 1000 3100\n"
+    "history add run NextNumber 45 RRRRRRRRRW 1600 1300\n"
+    "history add run Avarage 30 RRRRRRT 2400 3300 2900 4100\n"
+    "history add run Add 15 RRRRRRRRRRRRRRRW 800 950 1100 600\n"
+    "history add practice Add 8 RRRWRRRRWR 2000 2500 3000 5200\n"
+    "history add daily Daily 13 RRRWRRRRRRRRWRR 1500 1800 2200\n";
+
+TEST_F(Screens, TheStatsChartAndHistogramAreDrawnInTheirCardsWithTheTableReadable) {
+    for (const Shot& s : shots("stats", kHistory + "load Stats\nrun 0.3\n")) {
+        SCOPED_TRACE(s.shape);
+        // The chart: its dots, and the line between each two of them, in the line's colour;
+        // nothing of that colour just outside the chart's card.
+        const RefRect chart = rect("statsChart");
+        EXPECT_GT(s.count(chart, style::kAmber), 60) << "the chart is drawn";
+        EXPECT_EQ(s.outside(chart, 10, style::kAmber), 0) << "the chart stays in its card";
+        for (int i = 0; i < 8; ++i) {
+            const std::string dot = "statsChartDot" + std::to_string(i);
+            EXPECT_GT(s.share(rect(dot.c_str()), style::kAmber), 0.4f) << dot;
+            if (i == 7) continue;
+            const RefRect a = rect(dot.c_str()), b = rect(("statsChartDot" + std::to_string(i + 1)).c_str());
+            const float mx = (a.x + a.w / 2 + b.x + b.w / 2) / 2, my = (a.y + a.h / 2 + b.y + b.h / 2) / 2;
+            EXPECT_GT(s.count({mx - 5, my - 5, 10, 10}, style::kAmber), 0) << "the line from run " << i;
+        }
+        // The histogram: each bar filled in its colour, none of it outside the card.
+        const RefRect times = rect("statsTimes");
+        EXPECT_EQ(s.outside(times, 10, style::kSky), 0) << "the bars stay in their card";
+        int bars = 0;
+        for (int i = 0; i < 11; ++i) {
+            const std::string bar = "statsTimesBar" + std::to_string(i);
+            GameObject* o = engine().find(bar);
+            if (!o) continue;
+            ++bars;
+            EXPECT_GT(s.share(rect(bar.c_str()), style::kSky), 0.6f) << bar;
+        }
+        EXPECT_EQ(bars, 8) << "a bar for each half second that has answers";
+        // The words: each label drawn inside its own box (most lie close to their neighbours: a
+        // narrow band).
+        for (const char* name : {"StatsTitle", "onExportCaption"}) expectLabel(s, name);
+        for (const char* name : {"statsSummary", "statsChartCaption", "statsTimesCaption", "statsMedian",
+                                 "statsChartAxis2", "statsHeadMode", "statsAddName", "statsAddPLAYS", "statsAddBEST", "statsAddRIGHT",
+                                 "statsNextNumberName", "statsDailyMEDIAN", "statsDailySTREAK"})
+            expectLabel(s, name, 3);
+        EXPECT_EQ(drawnText("statsAddBEST")->text, "15");
+        EXPECT_EQ(drawnText("statsAddRIGHT")->text, "91 %");
+        EXPECT_EQ(drawnText("statsChartAxis2")->text, "60");
+    }
+}
+
+TEST_F(Screens, AnEmptyStatsScreenSaysHowToFillIt) {
+    for (const Shot& s : shots("stats-empty", "load Stats\nrun 0.3\n")) {
+        SCOPED_TRACE(s.shape);
+        for (const char* name : {"StatsTitle", "statsEmptyTitle", "statsEmptyLine", "onPracticeCaption"})
+            expectLabel(s, name);
+        EXPECT_GT(s.share(rect("onPractice"), style::kMint), 0.5f);
+        EXPECT_EQ(engine().find("statsChart"), nullptr) << "no empty chart";
+    }
+}
+
 }  // namespace
 }  // namespace nb::sdl

@@ -135,8 +135,9 @@ TEST(PlayStats, ChartTopAndWords) {
     struct Top {
         std::int64_t highest, top;
     };
-    for (const Top& c : {Top{0, 5}, Top{5, 5}, Top{6, 10}, Top{11, 20}, Top{21, 25}, Top{26, 50}, Top{51, 100},
-                         Top{101, 200}, Top{201, 250}, Top{999, 1000}, Top{INT32_MAX, 2'500'000'000}})
+    for (const Top& c : {Top{0, 5}, Top{5, 5}, Top{6, 10}, Top{11, 15}, Top{21, 25}, Top{26, 30}, Top{54, 60},
+                         Top{76, 80}, Top{81, 100}, Top{101, 150}, Top{201, 250}, Top{999, 1000},
+                         Top{INT32_MAX, 2'500'000'000}})
         EXPECT_EQ(chartTop(c.highest), c.top) << c.highest;
     EXPECT_EQ(secondsText(1000), "1.0 s");
     EXPECT_EQ(secondsText(1249), "1.2 s");

@@ -150,6 +150,19 @@ TEST(Parse, ProducesTypedCommandsWithTheirLines) {
     EXPECT_EQ(std::get<cmd::SetDate>(r.commands[12].action).date, (LocalDate{2028, 2, 29}));
 }
 
+TEST(Parse, HistoryPlaysTakeTheirLastTimeForTheQuestionsLeft) {
+    const auto r = parse("history add run Add 12 RRWT 900 1200\nhistory add daily Daily 1 R 0\nhistory clear\n");
+    ASSERT_TRUE(r.ok()) << r.error->message;
+    const auto& run = std::get<cmd::HistoryAdd>(r.commands[0].action);
+    EXPECT_EQ(run.kind, PlayKind::Run);
+    EXPECT_EQ(run.mode, "Add");
+    EXPECT_EQ(run.score, 12);
+    EXPECT_EQ(run.marks, "RRWT");
+    EXPECT_EQ(run.timesMs, (std::vector<std::int32_t>{900, 1200}));
+    EXPECT_EQ(std::get<cmd::HistoryAdd>(r.commands[1].action).kind, PlayKind::Daily);
+    EXPECT_TRUE(std::holds_alternative<cmd::HistoryClear>(r.commands[2].action));
+}
+
 TEST(Parse, AdOutcomesMapToShowResults) {
     const auto r = parse("ad finish p watched\nad finish p skipped\nad finish p failed\n");
     ASSERT_TRUE(r.ok());
@@ -185,6 +198,12 @@ TEST(ScriptErrors, ExitTwoNamingTheLine) {
         {"not a day", "date 2027-02-29\n", 1, "date: 2027-02-29 is not a date written YYYY-MM-DD"},
         {"date in another form", "date 24/12/2026\n", 1, "is not a date written YYYY-MM-DD"},
         {"date and more", "date 2026-12-24 noon\n", 1, "date: unexpected argument noon"},
+        {"history of no kind", "history add level Add 1 R 900\n", 1, "expected run, practice or daily, found level"},
+        {"history without marks", "history add run Add 1\n", 1, "history needs the marks"},
+        {"history's odd marks", "history add run Add 1 RXR 900\n", 1, "RXR are no marks"},
+        {"history without a time", "history add run Add 1 RR\n", 1, "history needs a time in milliseconds"},
+        {"history's extra times", "history add run Add 1 R 900 800\n", 1, "2 times for 1 questions"},
+        {"history's negative time", "history add run Add 1 R -5\n", 1, "out of range"},
         {"not finite", "frame inf\n", 1, "bad number inf"},
         {"negative frame", "frame -0.1\n", 1, "must not be negative"},
         {"negative run", "run -1\n", 1, "must not be negative"},

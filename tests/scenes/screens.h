@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "harness/harness.h"
+#include "platform/history.h"
 
 namespace nb {
 
@@ -17,6 +18,43 @@ struct Screen {
 inline void tutorialDone(Harness& h) {
     for (const char* k : {"tutorial", "tutorial2X", "tutorial3X", "tutorialInverse", "tutorialNext", "tutorialAverage"})
         h.store().setInt(k, 1);
+}
+
+// A history of every kind of play for the Stats screen: 24 runs over the six modes with rising
+// and falling scores, practice rounds and three days of the daily challenge.
+inline void someHistory(Harness& h) {
+    h.clock().set({{2026, 12, 24}, 18, 0, 0});
+    const char* modes[] = {"Add", "DoubleIT", "TrippleIT", "InverseIT", "NextNumber", "Avarage"};
+    for (int i = 0; i < 24; ++i) {
+        PlayRecord r;
+        r.kind = PlayKind::Run;
+        r.mode = modes[i % 6];
+        r.startedAt = "2026-12-2" + std::to_string(i / 8 + 1) + " 12:00:00";
+        const int right = 3 + (i * 7) % 11;
+        for (int q = 0; q < right; ++q) r.add(Outcome::Right, 700 + (q * 389 + i * 97) % 2600);
+        r.add(i % 3 ? Outcome::Wrong : Outcome::TimeOut, 5000);
+        r.score = right * (i % 6 == 0 ? 1 : 5);
+        r.finished = true;
+        h.history().keep(r);
+    }
+    for (int i = 0; i < 3; ++i) {
+        PlayRecord p;
+        p.kind = PlayKind::Practice;
+        p.mode = "Add";
+        for (int q = 0; q < 10; ++q) p.add(q % 4 ? Outcome::Right : Outcome::Wrong, 1500 + q * 400);
+        p.score = p.count(Outcome::Right);
+        p.finished = true;
+        h.history().keep(p);
+        PlayRecord d;
+        d.kind = PlayKind::Daily;
+        d.mode = "Daily";
+        d.day = "2026-12-2" + std::to_string(2 + i);
+        d.ranked = true;
+        for (int q = 0; q < 15; ++q) d.add(q % 5 ? Outcome::Right : Outcome::Wrong, 1200 + q * 150);
+        d.score = d.count(Outcome::Right);
+        d.finished = true;
+        h.history().keep(d);
+    }
 }
 
 inline const std::vector<Screen>& screens() {
@@ -61,6 +99,9 @@ inline const std::vector<Screen>& screens() {
                  h.run(0.5);
              }
          }},
+        {"stats empty", [](Harness& h) { h.load("Stats"); h.run(0.2); }},
+        {"stats", [](Harness& h) { someHistory(h); h.load("Stats"); h.run(0.2); }},
+        {"stats export", [](Harness& h) { someHistory(h); h.load("Stats"); h.run(0.2); h.engine().click("onExport"); h.run(0.1); }},
     };
     return s;
 }

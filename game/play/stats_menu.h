@@ -1,0 +1,28 @@
+#pragma once
+// What the Stats screen does (the figures themselves are play_stats.h's, laid out by the
+// scene): the way back, a practice round from the empty state, and the export of the history
+// as a CSV file through the host's exporter (the desktop writes it beside the progress file,
+// the browser downloads it), whose answer opens a card that says where it went or why not.
+#include <string>
+
+#include "platform/scene_object.h"
+
+namespace nb {
+
+class StatsMenu final : public Behaviour {
+public:
+    // Public fields, wired by the scene.
+    GameObject* exportPanel = nullptr;
+    Text* exportTitle = nullptr;    // "EXPORTED" or "NOT EXPORTED"
+    Text* exportMessage = nullptr;  // the exporter's words, up to a path
+    Text* exportPath = nullptr;     // the path, on a line of its own (empty when there is none)
+
+    StatsMenu();
+    std::string_view className() const override { return "StatsMenu"; }
+    void onExport();
+    void exportDone();
+    void onBack();
+    void onPractice();
+};
+
+}  // namespace nb
