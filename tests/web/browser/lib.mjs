@@ -114,6 +114,10 @@ export async function startMode(page, { play = 'onPlay', scene: name = 'Add', to
   await tap(page, play, { touch });
   await waitScene(page, name);
   await page.waitForFunction(() => numblaze.rect('tutorialOkButton') !== null);
+  // The card is built shown and put away in the scene's first frame when the tutorial was seen;
+  // the same frame deals the question, so its answer's text says that frame has run. Deciding
+  // before it would tap a card that is about to go.
+  await page.waitForFunction(() => numblaze.text('RightText'));
   if ((await rect(page, 'tutorialOkButton')).active) await tap(page, 'tutorialOkButton', { touch });
   await page.waitForFunction(() => !numblaze.rect('tutorialOkButton').active);
 }
