@@ -5,9 +5,11 @@
 //   {{stage/path}} placeholders; sw.js also gets the version and the list of files to keep
 //   offline, each with its SHA-256 so that the worker never keeps bytes of another build;
 // - text, scripts and WebAssembly get .br and .gz copies for the server to send as they are.
-// {{project-version}} is the project's version, as the desktop game names it.
+// {{project-version}} is the project's version, as the desktop game names it; {{site-url}} the
+// address the site is served from ("https://example.org/games/numblaze/"), or nothing: link
+// previews need an absolute address for their image, which only the one who serves the site knows.
 // The new site replaces the old one in one rename. Licence files keep their names.
-// Usage: node assemble.mjs STAGE_DIR TEMPLATE_DIR SITE_DIR PROJECT_VERSION
+// Usage: node assemble.mjs STAGE_DIR TEMPLATE_DIR SITE_DIR PROJECT_VERSION [--site-url=URL]
 import { createHash } from 'node:crypto';
 import { mkdirSync, readdirSync, readFileSync, renameSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { dirname, join, relative, sep } from 'node:path';
@@ -19,9 +21,18 @@ function fail(message) {
   process.exit(1);
 }
 
-const [stage, templates, site, projectVersion] = process.argv.slice(2);
-if (!stage || !templates || !site || !projectVersion) {
-  fail('usage: node assemble.mjs STAGE_DIR TEMPLATE_DIR SITE_DIR PROJECT_VERSION');
+const [stage, templates, site, projectVersion, ...options] = process.argv.slice(2);
+const USAGE = 'usage: node assemble.mjs STAGE_DIR TEMPLATE_DIR SITE_DIR PROJECT_VERSION [--site-url=URL]';
+if (!stage || !templates || !site || !projectVersion) fail(USAGE);
+let siteUrl = '';
+for (const option of options) {
+  const m = option.match(/^--site-url=(.*)$/s);
+  if (!m) fail(`${option}: not an option (${USAGE})`);
+  siteUrl = m[1];
+}
+// Written into attributes as it is: an http(s) address ending in a slash, nothing to escape.
+if (siteUrl && !/^https?:\/\/[A-Za-z0-9.-]+(:[0-9]+)?(\/[A-Za-z0-9._~%!$()*+,;=:@-]*)*\/$/.test(siteUrl)) {
+  fail(`--site-url=${siteUrl}: not an http or https address ending in "/"`);
 }
 
 // The page first (the manifest is named from it by a fixed name), the worker last: it lists
@@ -68,7 +79,7 @@ for (const path of staged) {
 }
 
 function fill(template, file, extra = {}) {
-  extra = { 'project-version': projectVersion, ...extra };
+  extra = { 'project-version': projectVersion, 'site-url': siteUrl, ...extra };
   return template.replace(/\{\{([^{}]+)\}\}/g, (whole, key) => {
     if (key in extra) return extra[key];
     if (!names.has(key)) fail(`${file}: ${whole} names no file of the build (staged: ${staged.join(', ')})`);

@@ -160,6 +160,26 @@ test('offline: after one visit the game loads and plays with no network, progres
   await page.close();
 });
 
+test('the site named with its address gives link previews an absolute image address, and refuses a bad one', async (t) => {
+  if (!STAGE) return t.skip('NUMBLAZE_STAGE is not set (run through scripts/test-web.sh)');
+  const top = mkdtempSync(join(tmpdir(), 'nb-address-'));
+  const assemble = (...options) => execFileSync(process.execPath,
+    [join(REPO, 'app', 'web', 'assemble.mjs'), STAGE, join(REPO, 'app', 'web'), join(top, 'site'), '0.0.0-test',
+      ...options], { stdio: 'pipe', encoding: 'utf8' });
+  try {
+    assemble('--site-url=https://games.example/numblaze/');
+    const page = readFileSync(join(top, 'site', 'index.html'), 'utf8');
+    assert.match(page, /<meta property="og:image" content="https:\/\/games\.example\/numblaze\/icons\/icon-512\.[0-9a-f]{10}\.png">/);
+    for (const bad of ['games.example/', 'https://games.example/numblaze', 'javascript:alert(1)//',
+      'https://games.example/"><script>x</script>/']) {
+      assert.throws(() => assemble(`--site-url=${bad}`), (e) => /not an http or https address ending in/.test(e.stderr),
+        bad);
+    }
+  } finally {
+    rmSync(top, { recursive: true, force: true });
+  }
+});
+
 test('a new build is taken up whole on a later visit, never mixed with the old one', async (t) => {
   if (!STAGE) return t.skip('NUMBLAZE_STAGE is not set (run through scripts/test-web.sh)');
   const top = mkdtempSync(join(tmpdir(), 'nb-update-'));
