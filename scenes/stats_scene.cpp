@@ -132,8 +132,8 @@ GameObject& card(SceneBuilder& b, const std::string& name, float top, float bott
     return o;
 }
 
-// The last runs' scores: a dot per run, oldest at the left, joined by lines, over a score axis
-// from 0 to a round top.
+// The last runs' scores: a dot per run in its mode's colour, oldest at the left, joined by
+// lines, over a score axis from 0 to a round top.
 void chart(SceneBuilder& b, const PlayStats& s, const Layout& l) {
     GameObject& o = card(b, "statsChart", l.chartTop, l.chartBottom,
                          "LAST " + std::to_string(kChartRuns) + " RUNS' SCORES", chartSentence(s));
@@ -172,8 +172,14 @@ void chart(SceneBuilder& b, const PlayStats& s, const Layout& l) {
                                        {q.x - p.x + kLineWidth, std::abs(q.y - p.y) + kLineWidth}, kLine);
         seg.sprite = std::string(up ? "line-up-" : "line-down-") + std::to_string(int(kLineWidth));
     }
-    for (std::size_t i = 0; i < v.size(); ++i)
-        style::decoration(b, "statsChartDot" + std::to_string(i), &o, at(i), {kDot, kDot}, kLine, Shape::Circle);
+    // Each run's dot in its mode's colour, as the table names the modes; a ring of the line's
+    // colour keeps every dot on the line.
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const std::string dot = "statsChartDot" + std::to_string(i);
+        style::decoration(b, dot, &o, at(i), {kDot + 6, kDot + 6}, kLine, Shape::Circle);
+        style::decoration(b, dot + "Mode", &o, at(i), {kDot - 2, kDot - 2},
+                          i < s.lastRunGroups.size() ? groupColor(s.lastRunGroups[i]) : kLine, Shape::Circle);
+    }
 }
 
 // How long the answers took: a bar per half second, the last for 5 s and more.

@@ -141,15 +141,20 @@ PlayStats playStats(const std::vector<PlayRecord>& records, const HistorySummary
             all.push_back({ms, 1});
             s.timeBins[std::size_t(timeBin(ms))] = add(s.timeBins[std::size_t(timeBin(ms))], 1);
         }
-        if (r.kind == PlayKind::Run) s.lastRunScores.push_back(r.score);
+        if (r.kind == PlayKind::Run) {
+            s.lastRunScores.push_back(r.score);
+            s.lastRunGroups.push_back(names[*at]);
+        }
     }
     for (std::size_t i = 0; i < names.size(); ++i) {
         s.groups[i].medianMs = median(std::move(times[i]));
         s.plays = add(s.plays, s.groups[i].plays);
     }
     s.medianMs = median(std::move(all));
-    if (s.lastRunScores.size() > std::size_t(kChartRuns))
+    if (s.lastRunScores.size() > std::size_t(kChartRuns)) {
         s.lastRunScores.erase(s.lastRunScores.begin(), s.lastRunScores.end() - kChartRuns);
+        s.lastRunGroups.erase(s.lastRunGroups.begin(), s.lastRunGroups.end() - kChartRuns);
+    }
 
     std::set<std::string> days(folded.dailyDays.begin(), folded.dailyDays.end());
     for (const PlayRecord& r : records)

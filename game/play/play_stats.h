@@ -51,6 +51,7 @@ struct PlayStats {
     std::vector<GroupStats> groups;     // every group of statsGroups(), in its order
     std::int32_t plays = 0;             // every play, folded ones included
     std::vector<std::int32_t> lastRunScores;  // the last kChartRuns runs' scores, oldest first
+    std::vector<std::string> lastRunGroups;   // and each one's group
     std::array<std::int32_t, kTimeBins> timeBins{};
     std::optional<std::int32_t> medianMs;     // of every answer
     std::int32_t dailyStreak = 0;       // days in a row the daily was played, up to today

@@ -24,6 +24,14 @@ void StatsMenu::onExport() {
     exportPanel->setActive(true);
 }
 
+void StatsMenu::update() {
+    if (!ctx().input.backKeyDown()) return;
+    if (exportPanel && exportPanel->activeSelf())
+        exportDone();
+    else
+        onBack();
+}
+
 void StatsMenu::exportDone() {
     if (exportPanel) exportPanel->setActive(false);
 }

@@ -19,6 +19,8 @@ public:
 
     StatsMenu();
     std::string_view className() const override { return "StatsMenu"; }
+    // The back key closes the export card, or goes back to the menu.
+    void update() override;
     void onExport();
     void exportDone();
     void onBack();

@@ -346,9 +346,13 @@ TEST_F(Screens, TheStatsChartAndHistogramAreDrawnInTheirCardsWithTheTableReadabl
         const RefRect chart = rect("statsChart");
         EXPECT_GT(s.count(chart, style::kAmber), 60) << "the chart is drawn";
         EXPECT_EQ(s.outside(chart, 10, style::kAmber), 0) << "the chart stays in its card";
+        // The runs' modes, in the script's order, by their colours.
+        const Color modes[] = {style::kAmber, style::kSky, style::kMint, style::kRose,
+                               style::kAmber, style::kLilac, style::kLime, style::kAmber};
         for (int i = 0; i < 8; ++i) {
             const std::string dot = "statsChartDot" + std::to_string(i);
-            EXPECT_GT(s.share(rect(dot.c_str()), style::kAmber), 0.4f) << dot;
+            EXPECT_GT(s.share(rect(dot.c_str()), style::kAmber), 0.25f) << dot << "'s ring";
+            EXPECT_GT(s.share(rect((dot + "Mode").c_str()), modes[i]), 0.4f) << dot << " in its mode's colour";
             if (i == 7) continue;
             const RefRect a = rect(dot.c_str()), b = rect(("statsChartDot" + std::to_string(i + 1)).c_str());
             const float mx = (a.x + a.w / 2 + b.x + b.w / 2) / 2, my = (a.y + a.h / 2 + b.y + b.h / 2) / 2;

@@ -69,6 +69,7 @@ TEST(PlayStats, GroupsCountRunsOfBothSumScenesAndPracticeAndDailyApart) {
         EXPECT_EQ(g.medianMs, row.median);
     }
     EXPECT_EQ(s.lastRunScores, (std::vector<std::int32_t>{5, 7, 8})) << "runs only, oldest first";
+    EXPECT_EQ(s.lastRunGroups, (std::vector<std::string>{"Add", "Add", "DoubleIT"}));
     // Time-outs are no answers: 17 answered questions in half-second bins, the last from 5 s on.
     EXPECT_EQ(s.timeBins, (std::array<std::int32_t, kTimeBins>{2, 4, 6, 0, 1, 1, 1, 0, 0, 0, 2}));
     EXPECT_EQ(s.medianMs, 1000);
@@ -123,6 +124,8 @@ TEST(PlayStats, EmptyAndLongHistories) {
     ASSERT_EQ(s.lastRunScores.size(), 30u);
     EXPECT_EQ(s.lastRunScores.front(), 7);
     EXPECT_EQ(s.lastRunScores.back(), 4);
+    EXPECT_EQ(s.lastRunGroups.front(), "Add");
+    EXPECT_EQ(s.lastRunGroups.back(), "Levels");
     EXPECT_EQ(s.group("Levels").plays, 1);
     EXPECT_EQ(s.group("Add").accuracyPercent(), 100);
 
