@@ -121,12 +121,14 @@ float table(SceneBuilder& b, const PlayStats& s, const Layout& l) {
     return bottom;
 }
 
-GameObject& card(SceneBuilder& b, const std::string& name, float top, float bottom, const std::string& caption,
-                 const std::string& words) {
+// A picture's card. It is an input a screen reader and the keyboard reach, named by the
+// picture's words; pressing it says them again.
+GameObject& card(SceneBuilder& b, StatsMenu& menu, const std::string& name, const char* say, float top,
+                 float bottom, const std::string& caption, const std::string& words) {
     GameObject& o = b.object(name);
-    style::panel(b, o, {360, (top + bottom) / 2}, {kRight - kLeft, bottom - top}, style::kCard, 24).raycastTarget =
-        false;
+    style::panel(b, o, {360, (top + bottom) / 2}, {kRight - kLeft, bottom - top}, style::kCard, 24);
     o.add<AccessibleName>().name = words;
+    bindClick(o.add<Button>(), menu, say);
     style::fitted(style::label(b, name + "Caption", &o, {kLeft + 20 + 200, top + 26}, {400, 34}, caption,
                                style::kSmall, style::kMuted, true, Align::Left));
     return o;
@@ -134,9 +136,10 @@ GameObject& card(SceneBuilder& b, const std::string& name, float top, float bott
 
 // The last runs' scores: a dot per run in its mode's colour, oldest at the left, joined by
 // lines, over a score axis from 0 to a round top.
-void chart(SceneBuilder& b, const PlayStats& s, const Layout& l) {
-    GameObject& o = card(b, "statsChart", l.chartTop, l.chartBottom,
+void chart(SceneBuilder& b, StatsMenu& menu, const PlayStats& s, const Layout& l) {
+    GameObject& o = card(b, menu, "statsChart", "sayChart", l.chartTop, l.chartBottom,
                          "LAST " + std::to_string(kChartRuns) + " RUNS' SCORES", chartSentence(s));
+    menu.chart = &o;
     const float axisW = style::sized(b, style::kSmall) * 3.2f;
     const float left = kLeft + 20 + axisW + 10, right = kRight - 24;
     // Under the caption, with room for the top value's label centred on the top line.
@@ -183,8 +186,9 @@ void chart(SceneBuilder& b, const PlayStats& s, const Layout& l) {
 }
 
 // How long the answers took: a bar per half second, the last for 5 s and more.
-void times(SceneBuilder& b, const PlayStats& s, const Layout& l) {
-    GameObject& o = card(b, "statsTimes", l.timesTop, l.timesBottom, "ANSWER TIMES, SECONDS", timesSentence(s));
+void times(SceneBuilder& b, StatsMenu& menu, const PlayStats& s, const Layout& l) {
+    GameObject& o = card(b, menu, "statsTimes", "sayTimes", l.timesTop, l.timesBottom, "ANSWER TIMES, SECONDS", timesSentence(s));
+    menu.times = &o;
     style::fitted(style::label(b, "statsMedian", &o, {kRight - 20 - 120, l.timesTop + 26}, {240, 34},
                                "median " + secondsText(s.medianMs), style::kSmall, style::kPaper, true, Align::Right));
     const float text = style::sized(b, style::kSmall);
@@ -225,17 +229,26 @@ void emptyState(SceneBuilder& b, StatsMenu& menu) {
     bindClick(press, menu, "onPractice");
 }
 
+// What became of the exported file: the exporter's words, a path in them on a line of its own
+// (it has no spaces to wrap at), and what followed the path.
 void exportCard(SceneBuilder& b, StatsMenu& menu) {
+    const bool big = style::largeText(b);
+    struct {
+        float card, cardH, title, message, messageH, path, detail, detailH, ok;
+    } const at = big ? decltype(at){620, 700, 326, 476, 220, 612, 694, 120, 880}
+                     : decltype(at){600, 540, 390, 494, 140, 594, 654, 70, 780};
     GameObject& panel = style::shade(b, "exportPanel");
     panel.setActive(false);
-    style::panel(b, "exportCard", &panel, {360, 600}, {640, 460}, style::kCard, 40);
-    menu.exportTitle = &style::fitted(style::label(b, "exportTitle", &panel, {360, 430}, {560, 70}, "EXPORTED",
+    style::panel(b, "exportCard", &panel, {360, at.card}, {640, at.cardH}, style::kCard, 40);
+    menu.exportTitle = &style::fitted(style::label(b, "exportTitle", &panel, {360, at.title}, {560, 70}, "EXPORTED",
                                                    style::kHeading, style::kAmber, true));
-    menu.exportMessage = &style::label(b, "exportMessage", &panel, {360, 530}, {560, 110}, "", style::kBody,
-                                       style::kPaper);
-    menu.exportPath = &style::fitted(style::label(b, "exportPath", &panel, {360, 610}, {600, 44}, "", style::kSmall,
-                                                  style::kPaper));
-    GameObject& ok = style::button(b, "exportDone", &panel, {360, 730}, {320, 100}, style::kMint, "OK",
+    menu.exportMessage = &style::label(b, "exportMessage", &panel, {360, at.message}, {560, at.messageH}, "",
+                                       style::kBody, style::kPaper);
+    menu.exportPath = &style::fitted(style::label(b, "exportPath", &panel, {360, at.path}, {600, 44}, "", style::kSmall,
+                                                  style::kPaper, true));
+    menu.exportDetail = &style::label(b, "exportDetail", &panel, {360, at.detail}, {560, at.detailH}, "", style::kSmall,
+                                      style::kPaper);
+    GameObject& ok = style::button(b, "exportDone", &panel, {360, at.ok}, {320, 100}, style::kMint, "OK",
                                    style::kHeading, style::kInk);
     Button& press = requireComponent<Button>(ok);
     press.primary = true;
@@ -261,11 +274,12 @@ void buildStats(SceneBuilder& b) {
             summary += ", daily streak " + std::to_string(s.dailyStreak) + (s.dailyStreak == 1 ? " day" : " days");
         style::label(b, "statsSummary", nullptr, {360, l.summaryY}, {660, 40}, summary, style::kSmall, style::kPaper);
         l.below(table(b, s, l));
-        chart(b, s, l);
-        times(b, s, l);
-        bindClick(requireComponent<Button>(style::button(b, "onExport", nullptr, {360, l.exportY}, {420, 92},
-                                                         style::kMint, "EXPORT CSV", style::kBody, style::kInk)),
-                  menu, "onExport");
+        chart(b, menu, s, l);
+        times(b, menu, s, l);
+        GameObject& exporting = style::button(b, "onExport", nullptr, {360, l.exportY}, {420, 92}, style::kMint,
+                                              "EXPORT CSV", style::kBody, style::kInk);
+        exporting.add<AccessibleName>().name = "Export the history as a CSV file";
+        bindClick(requireComponent<Button>(exporting), menu, "onExport");
     }
     exportCard(b, menu);
     b.object("PanelNarrator").add<PanelNarrator>().panels.push_back(menu.exportPanel);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/play/history_csv.h"
+#include "game/play/stats_menu.h"
 #include "platform/accessible.h"
 #include "tests/play/play_harness.h"
 
@@ -75,6 +76,7 @@ TEST(StatsScene, ShowsTheHistorysFiguresAndSaysThem) {
     for (int i = 0; i < 11; ++i) bars += e.find("statsTimesBar" + std::to_string(i)) != nullptr;
     EXPECT_EQ(bars, 3);
     EXPECT_EQ(accessibleName(*e.find("statsChart")), "Last 2 runs: scores from 4 to 30, the latest 30.");
+    EXPECT_EQ(accessibleName(*e.find("onExport")), "Export the history as a CSV file");
     ASSERT_EQ(h.announcer().lines().size(), 1u);
     EXPECT_EQ(h.announcer().lines()[0],
               "Stats. 3 plays. Sum: 1 run, best 4, 80 percent right, median answer 1.0 second, best streak 4. "
@@ -82,6 +84,14 @@ TEST(StatsScene, ShowsTheHistorysFiguresAndSaysThem) {
               "Practice: 1 session, best 3, 75 percent right, median answer 2.6 seconds, best streak 2. "
               "Last 2 runs: scores from 4 to 30, the latest 30. Most answers took 1 to 1.5 seconds; median 1.6 "
               "seconds.");
+    // Each picture is an input named by its words; pressing it says them again.
+    h.announcer().take();
+    e.click("statsChart");
+    h.run(0.1);
+    e.click("statsTimes");
+    h.run(0.1);
+    EXPECT_EQ(h.announcer().lines(), (std::vector<std::string>{"Last 2 runs: scores from 4 to 30, the latest 30.",
+                                                               "Most answers took 1 to 1.5 seconds; median 1.6 seconds."}));
 }
 
 // An exporter that saves where a desktop would, or fails as a full disk does.
@@ -96,6 +106,21 @@ public:
     std::vector<std::string> names, contents;
     bool fail = false;
 };
+
+TEST(StatsScene, AnExportersWordsSplitAroundTheirPath) {
+    struct Case {
+        const char* message;
+        ExportWords words;
+    };
+    for (const Case& c : {
+             Case{"Saved to /home/ada/history.csv", {"Saved to", "/home/ada/history.csv", ""}},
+             Case{"Not saved: cannot create /tmp/x.tmp: No space left on device",
+                  {"Not saved: cannot create", "/tmp/x.tmp:", "No space left on device"}},
+             Case{"Downloaded history.csv", {"Downloaded history.csv", "", ""}},
+             Case{"", {"", "", ""}},
+         })
+        EXPECT_EQ(exportWords(c.message), c.words) << c.message;
+}
 
 TEST(StatsScene, ExportHandsTheHistoryToTheHostAndSaysWhereItWent) {
     Harness h(allScenes());
@@ -139,7 +164,8 @@ TEST(StatsScene, ExportHandsTheHistoryToTheHostAndSaysWhereItWent) {
     h.run(0.1);
     EXPECT_EQ(textOf(e, "exportTitle"), "NOT EXPORTED");
     EXPECT_EQ(textOf(e, "exportMessage"), "Could not write");
-    EXPECT_EQ(textOf(e, "exportPath"), "/home/ada/.local/share/numblaze/history.csv: No space left on device");
+    EXPECT_EQ(textOf(e, "exportPath"), "/home/ada/.local/share/numblaze/history.csv:");
+    EXPECT_EQ(textOf(e, "exportDetail"), "No space left on device");
     e.pressBack();
     h.run(0.1);
     EXPECT_FALSE(e.find("exportPanel")->activeInHierarchy());

@@ -102,6 +102,23 @@ inline const std::vector<Screen>& screens() {
         {"stats empty", [](Harness& h) { h.load("Stats"); h.run(0.2); }},
         {"stats", [](Harness& h) { someHistory(h); h.load("Stats"); h.run(0.2); }},
         {"stats export", [](Harness& h) { someHistory(h); h.load("Stats"); h.run(0.2); h.engine().click("onExport"); h.run(0.1); }},
+        {"stats export no folder", [](Harness& h) {
+             someHistory(h);
+             h.load("Stats");
+             h.run(0.2);
+             h.exporter().failNext("Not saved: progress is kept in memory only, so there is no folder to save in.");
+             h.engine().click("onExport");
+             h.run(0.1);
+         }},
+        {"stats export refused", [](Harness& h) {
+             someHistory(h);
+             h.load("Stats");
+             h.run(0.2);
+             h.exporter().failNext("Not saved: cannot create /home/ada-lovelace/.local/share/numblaze/history.csv.tmp: "
+                                   "No space left on device");
+             h.engine().click("onExport");
+             h.run(0.1);
+         }},
     };
     return s;
 }
