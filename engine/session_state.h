@@ -58,17 +58,20 @@ public:
     std::vector<PlayRecord> records() const override { return records_; }
     HistorySummary summary() const override { return summary_; }
     std::string keep(const PlayRecord& record) override {
-        for (PlayRecord& r : records_)
-            if (!record.id.empty() && r.id == record.id) {
-                r = record;
-                return r.id;
+        if (!record.id.empty()) {
+            if (auto at = index_.find(record.id); at != index_.end()) {
+                records_[at->second] = record;
+                return record.id;
             }
+        }
         records_.push_back(record);
         if (record.id.empty()) records_.back().id = "play-" + std::to_string(++made_);
+        index_[records_.back().id] = records_.size() - 1;
         return records_.back().id;
     }
     void eraseAll() override {
         records_.clear();
+        index_.clear();
         summary_ = {};
     }
     // Tests set what earlier plays folded away.
@@ -76,6 +79,7 @@ public:
 
 private:
     std::vector<PlayRecord> records_;
+    std::map<std::string, std::size_t, std::less<>> index_;
     HistorySummary summary_;
     int made_ = 0;
 };

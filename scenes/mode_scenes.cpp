@@ -15,6 +15,7 @@
 #include "game/extras/new_best.h"
 #include "game/extras/narration.h"
 #include "game/extras/rewarded_ads_button.h"
+#include "game/play/run_recorder.h"
 #include "game/question/question_controller.h"
 #include "game/state/modes.h"
 #include "game/timer/question_timer.h"
@@ -302,6 +303,14 @@ void build(SceneBuilder& b, const PlayMode& m) {
         bindTap(requireComponent<TapTarget>(*right.hit), c, "RightClicked");
         bindTap(requireComponent<TapTarget>(*wrong.hit), c, "WrongClicked");
     }
+
+    // The run's history record, kept from beside the scene (after the controller hears each
+    // answer, so that the score it reads is the new one).
+    auto& recorder = b.object("RunRecorder").add<RunRecorder>();
+    recorder.mode = &m;
+    recorder.Manager = &manager;
+    recorder.Failedpanel = c.Failedpanel;
+    recorder.watch(*right.hit, *wrong.hit, buttons);
 }
 
 }  // namespace

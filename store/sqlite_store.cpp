@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "store/checkpointer.h"
+#include "store/play_rows.h"
 
 namespace nb {
 namespace {
@@ -45,7 +47,11 @@ constexpr SchemaStep kSchemaSteps[] = {
      " value INTEGER NOT NULL CHECK (typeof(value) = 'integer'"
      "  AND value BETWEEN -2147483648 AND 2147483647)"
      ") WITHOUT ROWID"},
+    // The play history: runs, practice sessions and daily attempts (store/play_rows.cpp).
+    {2, nullptr},
 };
+// A step's SQL; step 2's table is written out in play_rows.cpp.
+const char* stepSql(const SchemaStep& step) { return step.sql ? step.sql : storerows::kPlaysTable; }
 static_assert(std::size(kSchemaSteps) == SqliteStore::kSchemaVersion &&
                   kSchemaSteps[std::size(kSchemaSteps) - 1].version == SqliteStore::kSchemaVersion,
               "one step per schema version, the last one the current version");
@@ -343,6 +349,46 @@ void SqliteStore::deleteAll() {
     tryToSave();
 }
 
+std::vector<PlayRecord> SqliteStore::records() const {
+    const_cast<SqliteStore*>(this)->refresh();
+    std::vector<PlayRecord> out;
+    out.reserve(plays_.size());
+    for (const auto& [id, r] : plays_) out.push_back(r);
+    std::stable_sort(out.begin(), out.end(), [](const PlayRecord& a, const PlayRecord& b) {
+        return a.startedAt != b.startedAt ? a.startedAt < b.startedAt : a.id < b.id;
+    });
+    return out;
+}
+
+// As a preference write: memory first, then the file (or kept for the next try).
+std::string SqliteStore::keep(const PlayRecord& record) {
+    PlayRecord r = record;
+    if (r.id.empty()) {
+        // Unique among copies: this copy's clock and process, and a count.
+        const auto ms = static_cast<unsigned long long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count());
+        char id[64];
+        std::snprintf(id, sizeof id, "%011llx-%d-%llu", ms, static_cast<int>(::getpid()),
+                      static_cast<unsigned long long>(++madePlays_));
+        r.id = id;
+    }
+    const std::string id = r.id;
+    plays_[id] = std::move(r);
+    if (!db_) return id;
+    unsavedPlays_.insert(id);
+    tryToSave();
+    return id;
+}
+
+void SqliteStore::eraseAll() {
+    plays_.clear();
+    if (!db_) return;
+    unsavedPlays_.clear();
+    unsavedPlaysClear_ = true;
+    tryToSave();
+}
+
 // Memory first, so the game sees the change even when the disk refuses it.
 void SqliteStore::change(std::string_view key, Value mine) {
     auto it = values_.find(key);
@@ -381,18 +427,21 @@ void SqliteStore::refresh() {
     busyBudgetNs_ = 0;
     if (finish(beginRead_) != SQLITE_OK) return;  // a lock on the log itself: look next time
     Values file;
+    Plays plays;
     std::int64_t version = 0;
-    const int rc = readFile(file, version);
+    const int rc = readFile(file, plays, version);
     finish(rc == SQLITE_OK ? commit_ : rollback_);
     if (rc != SQLITE_OK || version == fileVersion_) return;
     fileVersion_ = version;
     fileValues_ = file;
     values_ = std::move(file);  // nothing is unsaved here
+    filePlays_ = plays;
+    plays_ = std::move(plays);
 }
 
 // The file's rows as of this transaction; from memory when no other process committed since
 // this copy last looked (data_version counts only other connections' commits).
-int SqliteStore::readFile(Values& file, std::int64_t& version) {
+int SqliteStore::readFile(Values& file, Plays& plays, std::int64_t& version) {
     int rc = sqlite3_step(dataVersion_);
     if (rc != SQLITE_ROW) {
         sqlite3_reset(dataVersion_);
@@ -402,6 +451,7 @@ int SqliteStore::readFile(Values& file, std::int64_t& version) {
     sqlite3_reset(dataVersion_);
     if (version == fileVersion_) {
         file = fileValues_;
+        plays = filePlays_;
         return SQLITE_OK;
     }
     file.clear();
@@ -412,7 +462,35 @@ int SqliteStore::readFile(Values& file, std::int64_t& version) {
         if (auto row = rowOf(selectAll_, why)) file.insert(std::move(*row));
     }
     sqlite3_reset(selectAll_);
+    if (rc != SQLITE_DONE) return rc;
+    plays.clear();
+    while ((rc = sqlite3_step(selectPlays_)) == SQLITE_ROW) {
+        std::string why;
+        if (auto play = storerows::playOfRow(selectPlays_, why)) plays[play->id] = std::move(*play);
+    }
+    sqlite3_reset(selectPlays_);
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// The history's part of a flush: an erase first, then every record this copy changed, whole.
+// True when it wrote anything.
+bool SqliteStore::writePlays(const Plays& file, Plays& next, int& rc) {
+    next = unsavedPlaysClear_ ? Plays{} : file;
+    bool wrote = unsavedPlaysClear_;
+    if (rc == SQLITE_OK && unsavedPlaysClear_) rc = finish(removePlays_);
+    std::string times;
+    for (const std::string& id : unsavedPlays_) {
+        if (rc != SQLITE_OK) break;
+        const auto mine = plays_.find(id);
+        if (mine == plays_.end()) continue;  // erased since
+        const auto theirs = next.find(id);
+        if (theirs != next.end() && theirs->second == mine->second) continue;  // the file holds it already
+        storerows::bindPlay(upsertPlay_, mine->second, times);
+        rc = finish(upsertPlay_);
+        next[id] = mine->second;
+        wrote = true;
+    }
+    return wrote;
 }
 
 SqliteStore::Value SqliteStore::settle(std::string_view key, const Unsaved& u, const Value& theirs) const {
@@ -432,8 +510,9 @@ bool SqliteStore::flush(int waitMs) {
         return false;
     }
     Values file;
+    Plays filePlays;
     std::int64_t version = 0;
-    rc = readFile(file, version);
+    rc = readFile(file, filePlays, version);
     Values next = unsavedClear_ ? Values{} : file;
     bool wrote = unsavedClear_;
     if (rc == SQLITE_OK && unsavedClear_) rc = finish(removeAll_);
@@ -454,6 +533,8 @@ bool SqliteStore::flush(int waitMs) {
             next.erase(key);
         }
     }
+    Plays nextPlays;
+    if (writePlays(filePlays, nextPlays, rc)) wrote = true;
     if (rc == SQLITE_OK) rc = finish(commit_);
     if (rc != SQLITE_OK) {
         std::string reason = sqliteReason(db_, rc);
@@ -466,6 +547,10 @@ bool SqliteStore::flush(int waitMs) {
     values_ = std::move(next);
     unsaved_.clear();
     unsavedClear_ = false;
+    filePlays_ = nextPlays;
+    plays_ = std::move(nextPlays);
+    unsavedPlays_.clear();
+    unsavedPlaysClear_ = false;
     lockedSinceNs_ = 0;
     retryAtNs_ = 0;
     lastLookNs_ = monotonicNs();
@@ -661,24 +746,13 @@ SqliteStore::Outcome SqliteStore::validateAndLoad(sqlite3* db) {
         return {Verdict::Damaged, problems.front()};
     }
 
-    // The table must be the one the game makes: a text key that is unique, and a value. A table
-    // of another shape would be half-used (read, then refused at the first write).
-    std::string type, shape;
-    if (int rc = queryText(db, "SELECT coalesce((SELECT type FROM sqlite_schema WHERE name = 'prefs'), '')", type);
-        rc != SQLITE_OK) {
-        return failed(rc);
-    }
-    if (type.empty()) return {Verdict::Damaged, "there is no prefs table"};
-    if (int rc = queryText(db,
-                           "SELECT coalesce(group_concat(name || ':' || pk, ','), '') FROM "
-                           "(SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid)",
-                           shape);
-        rc != SQLITE_OK) {
-        return failed(rc);
-    }
-    if (type != "table" || shape != kPrefsShape) {
-        return {Verdict::Damaged, "the prefs " + type + " has another shape (" + (shape.empty() ? "no columns" : shape) +
-                                      ", not " + kPrefsShape + ")"};
+    // The tables must be the ones the game makes: for prefs a text key that is unique, and a
+    // value. A table of another shape would be half-used (read, then refused at the first write).
+    // A file of schema 1 has no history yet; the upgrade makes it.
+    if (Outcome shaped = checkTable(db, "prefs", kPrefsShape); shaped.verdict != Verdict::Ok) return shaped;
+    if (version >= 2) {
+        if (Outcome shaped = checkTable(db, "plays", storerows::kPlaysShape); shaped.verdict != Verdict::Ok)
+            return shaped;
     }
 
     sqlite3_stmt* stmt = nullptr;
@@ -697,8 +771,48 @@ SqliteStore::Outcome SqliteStore::validateAndLoad(sqlite3* db) {
     }
     if (result.verdict == Verdict::Ok && rc != SQLITE_DONE) result = failed(rc);
     sqlite3_finalize(stmt);
-    if (result.verdict == Verdict::Ok) values_ = std::move(loaded);
+    if (result.verdict != Verdict::Ok) return result;
+
+    Plays plays;
+    if (version >= 2) {
+        rc = sqlite3_prepare_v2(db, storerows::kSelectPlays, -1, &stmt, nullptr);
+        if (rc != SQLITE_OK) return failed(rc);
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            std::string why;
+            auto play = storerows::playOfRow(stmt, why);
+            if (!play) {
+                result = {Verdict::Damaged, why};
+                break;
+            }
+            plays[play->id] = std::move(*play);
+        }
+        if (result.verdict == Verdict::Ok && rc != SQLITE_DONE) result = failed(rc);
+        sqlite3_finalize(stmt);
+        if (result.verdict != Verdict::Ok) return result;
+    }
+    values_ = std::move(loaded);
+    plays_ = std::move(plays);
     return result;
+}
+
+// The table `name` as the game makes it: a table whose columns are `shape`.
+SqliteStore::Outcome SqliteStore::checkTable(sqlite3* db, const std::string& name, const char* shape) {
+    auto failed = [&](int rc) -> Outcome {
+        if (meansDamage(rc)) return {Verdict::Damaged, sqliteReason(db, rc)};
+        return {Verdict::Unavailable, sqliteReason(db, rc)};
+    };
+    std::string type, found;
+    const std::string typeSql = "SELECT coalesce((SELECT type FROM sqlite_schema WHERE name = '" + name + "'), '')";
+    if (int rc = queryText(db, typeSql.c_str(), type); rc != SQLITE_OK) return failed(rc);
+    if (type.empty()) return {Verdict::Damaged, "there is no " + name + " table"};
+    const std::string shapeSql = "SELECT coalesce(group_concat(name || ':' || pk, ','), '') FROM "
+                                 "(SELECT name, pk FROM pragma_table_info('" + name + "') ORDER BY cid)";
+    if (int rc = queryText(db, shapeSql.c_str(), found); rc != SQLITE_OK) return failed(rc);
+    if (type != "table" || found != shape) {
+        return {Verdict::Damaged, "the " + name + " " + type + " has another shape (" +
+                                      (found.empty() ? "no columns" : found) + ", not " + shape + ")"};
+    }
+    return {};
 }
 
 SqliteStore::Outcome SqliteStore::configure() {
@@ -740,6 +854,9 @@ SqliteStore::Outcome SqliteStore::configure() {
         {&upsert_, "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
         {&remove_, "DELETE FROM prefs WHERE key = ?1"},
         {&removeAll_, "DELETE FROM prefs"},
+        {&selectPlays_, storerows::kSelectPlays},
+        {&upsertPlay_, storerows::kUpsertPlay},
+        {&removePlays_, storerows::kRemovePlays},
     };
     for (const auto& s : statements) {
         if (int rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr); rc != SQLITE_OK) {
@@ -748,14 +865,17 @@ SqliteStore::Outcome SqliteStore::configure() {
     }
     // Where this copy starts from, read in one transaction with its data_version.
     Values file;
+    Plays plays;
     std::int64_t version = 0;
     int rc = finish(beginRead_);
-    if (rc == SQLITE_OK) rc = readFile(file, version);
+    if (rc == SQLITE_OK) rc = readFile(file, plays, version);
     finish(rc == SQLITE_OK ? commit_ : rollback_);
     if (rc != SQLITE_OK) return {Verdict::Unavailable, sqliteReason(db_, rc)};
     fileVersion_ = version;
     fileValues_ = file;
     values_ = std::move(file);
+    filePlays_ = plays;
+    plays_ = std::move(plays);
     lastLookNs_ = monotonicNs();
     return {};
 }
@@ -771,7 +891,7 @@ SqliteStore::Outcome SqliteStore::upgrade() {
     int rc = queryInt(db_, "PRAGMA user_version", version);
     std::string steps;
     for (const auto& step : kSchemaSteps) {
-        if (step.version > version) steps += std::string(step.sql) + "; ";
+        if (step.version > version) steps += std::string(stepSql(step)) + "; ";
     }
     if (rc == SQLITE_OK && !steps.empty()) {
         steps += "PRAGMA user_version=" + std::to_string(kSchemaVersion);
@@ -821,7 +941,7 @@ SqliteStore::Outcome SqliteStore::createFresh() {
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db, 1);
         std::string sql = "PRAGMA synchronous=FULL; BEGIN; ";
-        for (const auto& step : kSchemaSteps) sql += std::string(step.sql) + "; ";
+        for (const auto& step : kSchemaSteps) sql += std::string(stepSql(step)) + "; ";
         sql += "PRAGMA application_id=" + std::to_string(kApplicationId) +
                "; PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; COMMIT;";
         rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
@@ -972,7 +1092,8 @@ void SqliteStore::notify(StoreNotice notice) {
 void SqliteStore::closeDb() {
     checkpointer_.reset();  // waits for a checkpoint under way, before its file is let go
     for (sqlite3_stmt** s :
-         {&begin_, &beginRead_, &commit_, &rollback_, &dataVersion_, &selectAll_, &upsert_, &remove_, &removeAll_}) {
+         {&begin_, &beginRead_, &commit_, &rollback_, &dataVersion_, &selectAll_, &upsert_, &remove_, &removeAll_,
+          &selectPlays_, &upsertPlay_, &removePlays_}) {
         sqlite3_finalize(*s);
         *s = nullptr;
     }

@@ -1,5 +1,7 @@
 #pragma once
-// Progress kept in one SQLite file: a key-value table of 32-bit integers.
+// Progress kept in one SQLite file: a key-value table of 32-bit integers, and beside it the play
+// history (schema version 2: a file of version 1 gets the table at open), kept with the same
+// guarantees.
 //
 // Reads come from an in-memory copy. Every write, delete and delete-all is its own short
 // immediate transaction, committed before the call returns, so it survives the process being
@@ -16,7 +18,9 @@
 // stands (memory takes it), except for keys named by `keepsHigher` (best scores), where the
 // higher of the two stands. A key the other copy deleted stays deleted; a delete-all (the
 // player's reset) always goes in. So a best that either game showed is never lowered by the
-// other's stale write.
+// other's stale write. Play records are each one copy's own (a copy writes only the records it
+// made or took up), so they are written whole; another copy's records are taken in as its
+// prefs are. A delete-all (the player's reset) leaves the history; eraseAll() empties it.
 //
 // Not thread-safe: one store is used from the game's one thread. Write-ahead-log checkpoints
 // run on a thread of the store's own (store/checkpointer.h), never inside a commit.
@@ -25,10 +29,12 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/history.h"
 #include "platform/prefs.h"
 #include "store/file_kind.h"
 
@@ -81,12 +87,12 @@ struct SqliteStoreOptions {
     std::string vfs;
 };
 
-class SqliteStore final : public PrefStore {
+class SqliteStore final : public PrefStore, public PlayHistory {
 public:
     // Marks the file as ours ("NbLz"); any other id means a foreign SQLite file.
     static constexpr std::int32_t kApplicationId = 0x4E624C7A;
     // Layout of the file; a higher number in a file comes from a newer build of the game.
-    static constexpr std::int32_t kSchemaVersion = 1;
+    static constexpr std::int32_t kSchemaVersion = 2;
     // Commits between checkpoints (SQLite's own default threshold, in log frames).
     static constexpr int kCheckpointFrames = 1000;
 
@@ -103,10 +109,17 @@ public:
     // Every change is already committed, or kept for the next try; nothing is left to flush.
     void save() override {}
 
+    // PlayHistory: records oldest first (by when they began).
+    std::vector<PlayRecord> records() const override;
+    std::string keep(const PlayRecord& record) override;
+    void eraseAll() override;
+
     const std::string& path() const { return path_; }
     // True while every change so far is in the file; false while some live in memory only
     // (waiting for a lock or a disk, or for good when the file could not be used at all).
-    bool saving() const { return db_ != nullptr && unsaved_.empty() && !unsavedClear_; }
+    bool saving() const {
+        return db_ != nullptr && unsaved_.empty() && !unsavedClear_ && unsavedPlays_.empty() && !unsavedPlaysClear_;
+    }
     // True while the store has its file: changes not in it yet are tried again. False when the
     // store is memory only for the rest of the run.
     bool hasFile() const { return db_ != nullptr; }
@@ -121,6 +134,7 @@ public:
 
 private:
     using Values = std::map<std::string, std::int32_t, std::less<>>;
+    using Plays = std::map<std::string, PlayRecord, std::less<>>;  // by id
     using Value = std::optional<std::int32_t>;  // nullopt: no such key
     // A change the file does not have yet, and what the key held when this copy made it.
     struct Unsaved {
@@ -138,6 +152,7 @@ private:
     Outcome openExisting(std::int64_t size);
     Outcome createFresh();
     Outcome validateAndLoad(sqlite3* db);
+    static Outcome checkTable(sqlite3* db, const std::string& name, const char* shape);
     Outcome configure();
     Outcome upgrade();
     Outcome loadReadOnly();
@@ -152,7 +167,8 @@ private:
     void tryToSave();
     void refresh();                  // before a read: takes in what other processes committed
     bool flush(int waitMs);          // writes what is unsaved; false when it is kept for later
-    int readFile(Values& file, std::int64_t& version);  // inside a transaction
+    int readFile(Values& file, Plays& plays, std::int64_t& version);  // inside a transaction
+    bool writePlays(const Plays& file, Plays& next, int& rc);        // inside flush's transaction
     void keepForLater(int rc, std::string reason);
     Value settle(std::string_view key, const Unsaved& u, const Value& theirs) const;
     static int onBusy(void* self, int count);
@@ -174,6 +190,9 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* remove_ = nullptr;
     sqlite3_stmt* removeAll_ = nullptr;
+    sqlite3_stmt* selectPlays_ = nullptr;
+    sqlite3_stmt* upsertPlay_ = nullptr;
+    sqlite3_stmt* removePlays_ = nullptr;
     std::unique_ptr<Checkpointer> checkpointer_;
 
     Values values_;                  // what the game sees
@@ -181,6 +200,11 @@ private:
     std::int64_t fileVersion_ = -1;  // ...at this data_version
     std::map<std::string, Unsaved, std::less<>> unsaved_;
     bool unsavedClear_ = false;  // a delete-all not yet written (goes before unsaved_)
+    Plays plays_;                // the history as the game sees it
+    Plays filePlays_;            // as this copy last read or wrote it (with fileValues_)
+    std::set<std::string, std::less<>> unsavedPlays_;  // ids whose record the file lacks
+    bool unsavedPlaysClear_ = false;                  // an erase not yet written
+    std::uint64_t madePlays_ = 0;
 
     std::int64_t busyBudgetNs_ = 0, busySince_ = 0;  // the wait of the statement under way
     std::int64_t lastLookNs_ = 0;                    // last data_version check

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     for (;;) {
-        nbtest::applyStep(store, nbtest::nextStep(store.values()));
+        nbtest::applyStep(store, nbtest::nextStep(nbtest::stateOf(store)));
         if (!store.saving()) {
             std::fprintf(stderr, "player: %s\n", store.notices().back().text.c_str());
             return 3;

@@ -1,6 +1,7 @@
 // Kills a player of the real store with SIGKILL at random moments and checks the file after
 // each kill: it opens without complaint, passes PRAGMA quick_check, and holds the state after
-// the last acknowledged write or after the one in flight, never an older one, never garbage.
+// the last acknowledged write or after the one in flight, never an older one, never garbage:
+// its keys and its play history both (the player keeps play records between its key writes).
 //
 // Environment:
 //   NB_CRASH_KILLS  number of kills (default 1000, about 20 s here, 25 s under the sanitizers);
@@ -30,7 +31,7 @@ extern char** environ;
 
 namespace {
 
-using nbtest::PlayValues;
+using nbtest::PlayState;
 
 long envNumber(const char* name, long fallback) {
     const char* v = std::getenv(name);
@@ -80,7 +81,7 @@ TEST(CrashTest, KilledPlayerNeverLosesAnAcknowledgedWrite) {
     nbtest::TempDir dir;
     const std::string path = dir.file("progress.sqlite3");
 
-    PlayValues start;  // what the file held when the current player started
+    PlayState start;  // what the file held when the current player started
     long acknowledged = 0, duringStartup = 0, inFlightSeen = 0;
     for (long round = 0; round < kills; ++round) {
         SCOPED_TRACE("seed " + std::to_string(seed) + ", kill " + std::to_string(round + 1));
@@ -106,9 +107,9 @@ TEST(CrashTest, KilledPlayerNeverLosesAnAcknowledgedWrite) {
         if (acks == 0) ++duringStartup;
         acknowledged += acks;
 
-        PlayValues last = start;
+        PlayState last = start;
         for (long i = 0; i < acks; ++i) nbtest::applyStep(last, nbtest::nextStep(last));
-        PlayValues next = last;
+        PlayState next = last;
         nbtest::applyStep(next, nbtest::nextStep(next));
 
         if (nbtest::fileExists(path)) {  // a kill before the first creation leaves none
@@ -118,7 +119,7 @@ TEST(CrashTest, KilledPlayerNeverLosesAnAcknowledgedWrite) {
         nb::SqliteStore store(path);
         ASSERT_TRUE(store.notices().empty()) << store.notices()[0].text;
         ASSERT_TRUE(store.saving());
-        const PlayValues& found = store.values();
+        const PlayState found = nbtest::stateOf(store);
         ASSERT_TRUE(found == last || found == next)
             << "after " << acks << " acknowledged writes the file holds " << nbtest::describe(found)
             << "\n  last acknowledged: " << nbtest::describe(last) << "\n  in flight:         " << nbtest::describe(next);
@@ -130,8 +131,8 @@ TEST(CrashTest, KilledPlayerNeverLosesAnAcknowledgedWrite) {
             << "left behind: " << name;
     }
     std::printf("crash test: %ld kills survived (seed %ld): %ld writes acknowledged, %ld kills before the first "
-                "acknowledgement, %ld in-flight writes found committed\n",
-                kills, seed, acknowledged, duringStartup, inFlightSeen);
+                "acknowledgement, %ld in-flight writes found committed, %zu play records in the last file\n",
+                kills, seed, acknowledged, duringStartup, inFlightSeen, start.plays.size());
     RecordProperty("kills", static_cast<int>(kills));
 }
 

@@ -1,4 +1,4 @@
-// Disk faults under the real store: through a VFS that fails the Nth open, read, write or sync,
+// Disk faults under the real store, its keys and its play history both: through a VFS that fails the Nth open, read, write or sync,
 // once or from then on, with N rising until a whole run goes by without a fault. Each run opens
 // the store (a fresh file, or one holding progress), plays a game's worth of writes, and closes;
 // a third kind arms the fault only after a thousand writes, so it also meets the WAL checkpoint
@@ -29,6 +29,7 @@ using nb::SqliteStore;
 using nb::StoreNotice;
 using nbtest::FaultOp;
 using nbtest::FaultVfs;
+using nbtest::PlayState;
 using nbtest::PlayValues;
 
 long steps() {
@@ -72,7 +73,19 @@ public:
 };
 const auto* const kPrintTotal = testing::AddGlobalTestEnvironment(new PrintTotal);
 
-const PlayValues kSaved = {{"Score", 12}, {"highscore", 30}, {"Counter", 1}, {"Levels", 4}};
+const PlayValues kSavedValues = {{"Score", 12}, {"highscore", 30}, {"Counter", 1}, {"Levels", 4}};
+
+// The saved file's history: a run in the middle of its questions.
+nb::PlayRecord savedRun() {
+    nb::PlayRecord r;
+    r.id = "saved";
+    r.mode = "Add";
+    r.startedAt = "2026-12-23 20:00:00";
+    r.add(nb::Outcome::Right, 1200);
+    r.add(nb::Outcome::Wrong, 2300);
+    r.score = 1;
+    return r;
+}
 
 // One run with the Nth call failing; returns the number of faults injected (0: the run got
 // through without reaching call N).
@@ -80,16 +93,17 @@ long runWithFault(const FaultCase& c, long nth) {
     SCOPED_TRACE("fault at call " + std::to_string(nth));
     nbtest::TempDir dir;
     const std::string path = dir.file("progress.sqlite3");
-    PlayValues committed;  // the last state known to be in the file
+    PlayState committed;  // the last state known to be in the file
     if (c.start == Start::SavedFile) {
         SqliteStore seed(path);
-        for (const auto& [k, v] : kSaved) seed.setInt(k, v);
-        committed = kSaved;
+        for (const auto& [k, v] : kSavedValues) seed.setInt(k, v);
+        seed.keep(savedRun());
+        committed = nbtest::stateOf(seed);
     }
     // What the file may hold at the end: the last committed state, or one that a failed write
     // was carrying (a commit can fail after its bytes reached the log), or everything when a
     // later try went through.
-    std::vector<PlayValues> mayHold = {committed};
+    std::vector<PlayState> mayHold = {committed};
 
     auto& vfs = FaultVfs::instance();
     vfs.disarm();
@@ -103,19 +117,19 @@ long runWithFault(const FaultCase& c, long nth) {
         options.onNotice = [&](const StoreNotice& n) { heard.push_back(n); };
         SqliteStore store(path, options);
         if (c.start == Start::MidGame) {
-            for (long i = 0; i < kWarmUp; ++i) nbtest::applyStep(store, nbtest::nextStep(store.values()));
+            for (long i = 0; i < kWarmUp; ++i) nbtest::applyStep(store, nbtest::nextStep(nbtest::stateOf(store)));
             EXPECT_TRUE(store.saving());
-            committed = store.values();
+            committed = nbtest::stateOf(store);
             mayHold = {committed};
             vfs.arm(c.op, nth, c.forever);
         }
 
         // Opening either worked and shows the saved progress, or could not read it at all.
-        PlayValues model = store.values();
+        PlayState model = nbtest::stateOf(store);
         if (store.saving()) {
             EXPECT_EQ(model, committed);
         } else {
-            EXPECT_TRUE(model == committed || model.empty()) << nbtest::describe(model);
+            EXPECT_TRUE(model == committed || model == PlayState{}) << nbtest::describe(model);
         }
         for (long i = 0; i < steps(); ++i) {
             const auto step = nbtest::nextStep(model);
@@ -126,8 +140,8 @@ long runWithFault(const FaultCase& c, long nth) {
             } else if (store.hasFile()) {
                 mayHold.push_back(model);  // it tried, and failed
             }
-            EXPECT_EQ(store.values(), model) << "the game is served from memory";
-            if (store.values() != model) break;
+            EXPECT_EQ(nbtest::stateOf(store), model) << "the game is served from memory";
+            if (nbtest::stateOf(store) != model) break;
         }
         faultsHere = vfs.injectedHere();
         if (store.hasFile()) mayHold.push_back(model);  // the last try, at close
@@ -160,8 +174,9 @@ long runWithFault(const FaultCase& c, long nth) {
     SqliteStore reopened(path);
     EXPECT_TRUE(reopened.notices().empty()) << reopened.notices()[0].text;
     EXPECT_TRUE(reopened.saving());
-    const bool expected = std::find(mayHold.begin(), mayHold.end(), reopened.values()) != mayHold.end();
-    EXPECT_TRUE(expected) << "on disk " << nbtest::describe(reopened.values()) << "\n  committed "
+    const PlayState onDisk = nbtest::stateOf(reopened);
+    const bool expected = std::find(mayHold.begin(), mayHold.end(), onDisk) != mayHold.end();
+    EXPECT_TRUE(expected) << "on disk " << nbtest::describe(onDisk) << "\n  committed "
                           << nbtest::describe(committed) << " (or one of " << mayHold.size() - 1 << " later states)";
     nbtest::RawDb raw(path, SQLITE_OPEN_READONLY);
     EXPECT_EQ(raw.text("PRAGMA quick_check"), "ok");

@@ -169,6 +169,136 @@ TEST(SqliteStore, ReopenFindsEveryChange) {
     EXPECT_EQ(raw.text("PRAGMA journal_mode"), "wal");
 }
 
+// ---------------------------------------------------------------------------------------------
+// The play history in the same file.
+
+nb::PlayRecord play(const char* started, const char* marks, nb::PlayKind kind = nb::PlayKind::Run) {
+    nb::PlayRecord r;
+    r.kind = kind;
+    r.mode = kind == nb::PlayKind::Daily ? "Daily" : "Add";
+    r.startedAt = started;
+    for (const char* m = marks; *m; ++m) r.add(nb::Outcome(*m), 900 + 100 * (m - marks));
+    r.score = r.count(nb::Outcome::Right);
+    return r;
+}
+
+TEST(SqliteStoreHistory, KeepsEveryRecordWholeAndTheResetLeavesThem) {
+    TempDir dir;
+    const std::string path = dir.file("progress.sqlite3");
+    std::vector<nb::PlayRecord> kept;
+    {
+        SqliteStore store(path);
+        const std::string a = store.keep(play("2026-12-24 10:00:00", "RRW"));
+        const std::string b = store.keep(play("2026-12-24 09:00:00", "T", nb::PlayKind::Practice));
+        EXPECT_NE(a, b);
+        EXPECT_FALSE(a.empty());
+        // Kept again under its id: replaced, not added.
+        nb::PlayRecord grown = play("2026-12-24 10:00:00", "RRWR");
+        grown.id = a;
+        grown.finished = true;
+        EXPECT_EQ(store.keep(grown), a);
+        nb::PlayRecord daily = play("2026-12-24 11:00:00", "RRRRRRRRRRRRRRW", nb::PlayKind::Daily);
+        daily.day = "2026-12-24";
+        daily.ranked = true;
+        daily.mode = "it's \"quoted\"'); DROP TABLE plays; --";
+        store.keep(daily);
+        store.setInt("Score", 4);
+        store.deleteAll();  // the level mode's RESET ALL: progress goes, the history stays
+        kept = store.records();
+        ASSERT_EQ(kept.size(), 3u);
+        EXPECT_TRUE(store.saving());
+        EXPECT_TRUE(store.values().empty());
+    }
+    // Oldest first, each as it was kept.
+    EXPECT_EQ(kept[0].startedAt, "2026-12-24 09:00:00");
+    EXPECT_EQ(kept[1].marks, "RRWR");
+    EXPECT_TRUE(kept[1].finished);
+    EXPECT_EQ(kept[1].timesMs, (std::vector<std::int32_t>{900, 1000, 1100, 1200}));
+    EXPECT_EQ(kept[2].mode, "it's \"quoted\"'); DROP TABLE plays; --");
+    EXPECT_TRUE(kept[2].ranked);
+    EXPECT_EQ(kept[2].day, "2026-12-24");
+
+    SqliteStore reopened(path);
+    EXPECT_TRUE(reopened.notices().empty());
+    EXPECT_EQ(reopened.records(), kept);
+    reopened.eraseAll();  // the player chose to erase the history too
+    reopened.setInt("Levels", 2);
+    EXPECT_TRUE(reopened.records().empty());
+    SqliteStore again(path);
+    EXPECT_TRUE(again.records().empty());
+    EXPECT_EQ(again.values(), (Values{{"Levels", 2}}));
+}
+
+// A file from a build before the history keeps its progress and gets the table at open.
+TEST(SqliteStoreHistory, AFileOfSchemaOneGetsTheHistoryAndKeepsItsProgress) {
+    TempDir dir;
+    const std::string path = dir.file("progress.sqlite3");
+    {
+        RawDb db(path);
+        db.exec("PRAGMA application_id = " + std::to_string(SqliteStore::kApplicationId) +
+                "; PRAGMA user_version = 1; PRAGMA journal_mode = WAL;"
+                "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL CHECK (typeof(key) = 'text'),"
+                " value INTEGER NOT NULL CHECK (typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647))"
+                " WITHOUT ROWID;"
+                "INSERT INTO prefs VALUES('highscore', 41), ('Levels', 7)");
+    }
+    {
+        SqliteStore store(path);
+        EXPECT_TRUE(store.notices().empty()) << store.notices()[0].text;
+        EXPECT_TRUE(store.saving());
+        EXPECT_EQ(store.values(), (Values{{"Levels", 7}, {"highscore", 41}}));
+        EXPECT_TRUE(store.records().empty());
+        store.keep(play("2026-12-24 10:00:00", "RW"));
+    }
+    RawDb raw(path, SQLITE_OPEN_READONLY);
+    EXPECT_EQ(raw.text("PRAGMA user_version"), "2");
+    EXPECT_EQ(raw.text("SELECT marks FROM plays"), "RW");
+    SqliteStore reopened(path);
+    EXPECT_EQ(reopened.records().size(), 1u);
+    EXPECT_EQ(reopened.getInt("highscore"), 41);
+}
+
+// A record kept while another program holds the file waits in memory, as a key does.
+TEST(SqliteStoreHistory, ALockedFileKeepsThePlayAndSavesItWhenFree) {
+    TempDir dir;
+    const std::string path = dir.file("progress.sqlite3");
+    SqliteStore store(path);
+    RawDb other(path);
+    other.exec("BEGIN IMMEDIATE; INSERT INTO prefs VALUES('Counter', 2)");
+    const std::string id = store.keep(play("2026-12-24 10:00:00", "RWT"));
+    EXPECT_FALSE(store.saving());
+    ASSERT_EQ(store.records().size(), 1u) << "kept in memory meanwhile";
+    other.exec("COMMIT");
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_EQ(store.getInt("Counter"), 2);
+    EXPECT_TRUE(store.saving());
+    EXPECT_EQ(other.text("SELECT marks || ' ' || times FROM plays WHERE id = '" + id + "'"), "RWT 900,1000,1100");
+}
+
+TEST(SqliteStoreHistory, TwoCopiesSeeEachOthersPlaysAndAnEraseReachesBoth) {
+    TempDir dir;
+    const std::string path = dir.file("progress.sqlite3");
+    SqliteStore one(path), two(path);
+    const std::string mine = one.keep(play("2026-12-24 10:00:00", "R"));
+    const std::string theirs = two.keep(play("2026-12-24 10:00:05", "W"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // reads look for other commits every 2 ms
+    ASSERT_EQ(one.records().size(), 2u);
+    EXPECT_EQ(two.records().size(), 2u);
+    // Each copy grows its own record; neither loses the other's.
+    nb::PlayRecord grown = one.records()[0];
+    ASSERT_EQ(grown.id, mine);
+    grown.add(nb::Outcome::Right, 700);
+    one.keep(grown);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const std::vector<nb::PlayRecord> seen = two.records();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].marks, "RR");
+    EXPECT_EQ(seen[1].id, theirs);
+    two.eraseAll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(one.records().empty());
+}
+
 // The lock is held by this very thread, so a write that waited for it would never come back:
 // the write must return at once with the change kept, and land by itself once the lock is gone.
 TEST(SqliteStore, ALockedFileKeepsTheWriteAndSavesItWhenFree) {
@@ -446,6 +576,34 @@ const BadFile kBadFiles[] = {
      [](const std::string& p) {
          makeStore(p, 3);
          RawDb(p).exec("PRAGMA ignore_check_constraints = 1; INSERT INTO prefs VALUES(x'00ff', 1)");
+     }},
+    // The play history (schema 2) is progress too: a table the game did not make, or a row it
+    // could not have written, is damage like a bad prefs row.
+    {"SchemaTwoWithoutPlays", "damaged",
+     [](const std::string& p) {
+         makeStore(p, 3);
+         RawDb(p).exec("DROP TABLE plays");
+     }},
+    {"PlaysWithAnotherShape", "damaged",
+     [](const std::string& p) {
+         makeStore(p, 3);
+         RawDb(p).exec("DROP TABLE plays; CREATE TABLE plays(id TEXT PRIMARY KEY, score INTEGER)");
+     }},
+    {"PlayWithAMarkNotRWT", "damaged",
+     [](const std::string& p) {
+         makeStore(p, 3);
+         RawDb(p).exec("INSERT INTO plays VALUES('x', 'run', 'Add', '2026-12-24 10:00:00', 1, 'RX', '10,20', 0, '', 0)");
+     }},
+    {"PlayWithTimesNotMatchingItsMarks", "damaged",
+     [](const std::string& p) {
+         makeStore(p, 3);
+         RawDb(p).exec("INSERT INTO plays VALUES('x', 'run', 'Add', '2026-12-24 10:00:00', 1, 'RW', '10', 0, '', 0)");
+     }},
+    {"PlayOfAnUnknownKind", "damaged",
+     [](const std::string& p) {
+         makeStore(p, 3);
+         RawDb(p).exec("PRAGMA ignore_check_constraints = 1;"
+                       "INSERT INTO plays VALUES('x', 'race', 'Add', '2026-12-24 10:00:00', 1, 'R', '10', 1, '', 0)");
      }},
 };
 
