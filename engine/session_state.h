@@ -52,26 +52,45 @@ private:
     std::map<std::string, std::int32_t, std::less<>> notes_;
 };
 
-// A history kept in memory: tests, and the game's runs where no store keeps one.
+// A history kept in memory: tests, and the game's runs where no store keeps one. Bounded as
+// the browser's record is: past `maxRecords` the oldest finished records are folded into the
+// summary (a quarter of the bound at a time, so a long session folds rarely).
 class MemoryHistory final : public PlayHistory {
 public:
+    static constexpr std::size_t kMaxRecords = 2000;
+    explicit MemoryHistory(std::size_t maxRecords = kMaxRecords) : max_(maxRecords < 4 ? 4 : maxRecords) {}
+
     std::vector<PlayRecord> records() const override { return records_; }
     HistorySummary summary() const override { return summary_; }
+    std::optional<PlayRecord> unfinished(PlayKind kind, std::string_view mode) const override {
+        const auto at = open_.find(openKey(kind, mode));
+        if (at == open_.end()) return std::nullopt;
+        return records_[index_.at(at->second)];
+    }
     std::string keep(const PlayRecord& record) override {
+        std::size_t at = records_.size();
         if (!record.id.empty()) {
-            if (auto at = index_.find(record.id); at != index_.end()) {
-                records_[at->second] = record;
-                return record.id;
-            }
+            if (auto found = index_.find(record.id); found != index_.end()) at = found->second;
         }
-        records_.push_back(record);
-        if (record.id.empty()) records_.back().id = "play-" + std::to_string(++made_);
-        index_[records_.back().id] = records_.size() - 1;
-        return records_.back().id;
+        if (at == records_.size()) {
+            records_.push_back(record);
+            if (record.id.empty()) records_.back().id = "play-" + std::to_string(++made_);
+            index_[records_.back().id] = at;
+        } else {
+            records_[at] = record;
+        }
+        const PlayRecord& r = records_[at];
+        const std::string id = r.id;
+        const std::string key = openKey(r.kind, r.mode);
+        if (!r.finished) open_[key] = id;  // the newest kept is the one that goes on
+        else if (auto o = open_.find(key); o != open_.end() && o->second == id) open_.erase(o);
+        if (records_.size() > max_ + max_ / 4) fold();
+        return id;
     }
     void eraseAll() override {
         records_.clear();
         index_.clear();
+        open_.clear();
         summary_ = {};
     }
     // Tests set what earlier plays folded away.
@@ -79,8 +98,30 @@ public:
 
 private:
     std::vector<PlayRecord> records_;
+    // The oldest finished records go into the summary until `max_` are left.
+    void fold() {
+        std::size_t over = records_.size() - max_;
+        std::vector<PlayRecord> kept;
+        kept.reserve(records_.size());
+        for (PlayRecord& r : records_) {
+            if (over > 0 && r.finished) {
+                summary_.fold(r);
+                --over;
+            } else {
+                kept.push_back(std::move(r));
+            }
+        }
+        records_ = std::move(kept);
+        index_.clear();
+        for (std::size_t i = 0; i < records_.size(); ++i) index_[records_[i].id] = i;
+    }
+    static std::string openKey(PlayKind kind, std::string_view mode) {
+        return std::string(kindName(kind)) + " " + std::string(mode);
+    }
     std::map<std::string, std::size_t, std::less<>> index_;
+    std::map<std::string, std::string, std::less<>> open_;  // "kind mode" -> the unfinished record's id
     HistorySummary summary_;
+    std::size_t max_;
     int made_ = 0;
 };
 
@@ -91,6 +132,9 @@ public:
     void use(PlayHistory& target) { target_ = &target; }
     std::vector<PlayRecord> records() const override { return target_->records(); }
     HistorySummary summary() const override { return target_->summary(); }
+    std::optional<PlayRecord> unfinished(PlayKind kind, std::string_view mode) const override {
+        return target_->unfinished(kind, mode);
+    }
     std::string keep(const PlayRecord& record) override { return target_->keep(record); }
     void eraseAll() override { target_->eraseAll(); }
 

@@ -81,4 +81,11 @@ void HistorySummary::fold(const PlayRecord& r) {
         dailyDays.insert(std::lower_bound(dailyDays.begin(), dailyDays.end(), r.day), r.day);
 }
 
+std::optional<PlayRecord> PlayHistory::unfinished(PlayKind kind, std::string_view mode) const {
+    const std::vector<PlayRecord> all = records();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (it->kind == kind && it->mode == mode && !it->finished) return *it;
+    return std::nullopt;
+}
+
 }  // namespace nb

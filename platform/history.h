@@ -86,6 +86,10 @@ public:
     virtual std::vector<PlayRecord> records() const = 0;
     // What older records left when they were folded away; empty where nothing is folded.
     virtual HistorySummary summary() const { return {}; }
+    // The newest unfinished record of this kind and mode: a play that goes on across scene
+    // loads (a mode's run reloads its scene at every question). Histories answer it without
+    // copying every record.
+    virtual std::optional<PlayRecord> unfinished(PlayKind kind, std::string_view mode) const;
     // Adds the record (with an empty id: the history gives it one, returned) or replaces the
     // one with its id. As durable as a preference write once it returns.
     virtual std::string keep(const PlayRecord& record) = 0;

@@ -24,6 +24,8 @@
 #include "game/levels/level_layout.h"
 #include "game/levels/level_timeout.h"
 #include "game/levels/out_of_range_panels.h"
+#include "game/play/history_eraser.h"
+#include "game/play/level_recorder.h"
 #include "game/state/modes.h"
 #include "game/timer/question_timer.h"
 #include "platform/accessible.h"
@@ -259,16 +261,28 @@ Confirmation& askButton(SceneBuilder& b, const std::string& name, int slot, Colo
     return question;
 }
 
+// A second way to confirm, under the first (the reset's "erase the history too").
+struct OtherConfirm {
+    std::string name;
+    const char* caption = nullptr;
+    GameObject* made = nullptr;  // filled in by confirmCard
+};
+
 // The card of an asking button: what will happen, the confirming button (named by the action
-// it is bound to) and Cancel. Returns the confirming button.
+// it is bound to), another one if given, and Cancel. Returns the confirming button.
 GameObject& confirmCard(SceneBuilder& b, Confirmation& question, const std::string& id,
                         const PanelText& text, const std::string& confirmName,
-                        const char* confirmCaption, const std::string& cancelName) {
+                        const char* confirmCaption, const std::string& cancelName,
+                        OtherConfirm* other = nullptr) {
     GameObject& panel = style::shade(b, id);
     panel.setActive(false);
     question.card = &panel;
-    const float y = card(b, panel, id, text, 2);
+    float y = card(b, panel, id, text, other ? 3 : 2);
     GameObject& confirm = wideButton(b, confirmName, panel, y, text.accent, confirmCaption);
+    if (other) {
+        y += layout::kCardButtonStep;
+        other->made = &wideButton(b, other->name, panel, y, style::kPaper, other->caption);
+    }
     // Enter on the card takes the safe way: Cancel.
     Button& cancel =
         requireComponent<Button>(wideButton(b, cancelName, panel, y + layout::kCardButtonStep, style::kSky, "CANCEL"));
@@ -397,6 +411,12 @@ void buildLevelScene(SceneBuilder& b) {
     timeout.Failedpanel = &complete;
     timer.behaviourScript = &timeout;
 
+    // The level run's history record, kept from beside the scene.
+    auto& recorder = b.object("LevelRecorder").add<LevelRecorder>();
+    recorder.right = &right;
+    recorder.wrong = &wrong;
+    recorder.timeout = &timeout;
+
     // Past the last level: all solved, and the way back to level 1.
     GameObject& solved = style::shade(b, "pastLast");
     solved.setActive(false);
@@ -437,12 +457,18 @@ void buildLevelScene(SceneBuilder& b) {
                              "best scores and runs stay."},
                             "Prefs", "RESTART AT 1", "restartCancel"),
                 gm);
+    // The play history stays unless the player asks for it to go too.
+    OtherConfirm withHistory{"resetWithHistory", "ERASE HISTORY TOO"};
     bindClick(*confirmCard(b, reset, "resetConfirm",
                            {"ERASE EVERYTHING?", style::kCoral, "Every best score, every run",
                             "and your level go for good."},
-                           "Resetallvalues", "ERASE", "resetCancel")
+                           "Resetallvalues", "ERASE", "resetCancel", &withHistory)
                    .get<Button>(),
               gm, "Resetallvalues");
+    auto& eraser = b.object("HistoryEraser").add<HistoryEraser>();
+    Button& eraseBoth = requireComponent<Button>(*withHistory.made);
+    bindClick(eraseBoth, eraser, "EraseHistory");
+    bindClick(eraseBoth, gm, "Resetallvalues");
     levelDone(b, right);
     pausePanel(b, pause, scene::GamePlay);
 

@@ -30,6 +30,7 @@ const char* const kUpsertPlay =
     " marks = excluded.marks, times = excluded.times, finished = excluded.finished, day = excluded.day,"
     " ranked = excluded.ranked";
 const char* const kRemovePlays = "DELETE FROM plays";
+const char* const kRemovePlay = "DELETE FROM plays WHERE id = ?1";
 
 namespace {
 constexpr std::int64_t kMaxQuestionMs = 24LL * 3600 * 1000;

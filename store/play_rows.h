@@ -21,6 +21,7 @@ extern const char* const kPlaysShape;
 extern const char* const kSelectPlays;
 extern const char* const kUpsertPlay;
 extern const char* const kRemovePlays;
+extern const char* const kRemovePlay;
 
 // "812,1033,5000": one time per question, in milliseconds.
 std::string timesText(const std::vector<std::int32_t>& ms);

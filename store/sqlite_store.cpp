@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cerrno>
 #include <cstdio>
@@ -360,25 +361,61 @@ std::vector<PlayRecord> SqliteStore::records() const {
     return out;
 }
 
+std::optional<PlayRecord> SqliteStore::unfinished(PlayKind kind, std::string_view mode) const {
+    const_cast<SqliteStore*>(this)->refresh();
+    const PlayRecord* newest = nullptr;
+    for (const auto& [id, r] : plays_) {
+        if (r.finished || r.kind != kind || r.mode != mode) continue;
+        if (!newest || r.startedAt > newest->startedAt || (r.startedAt == newest->startedAt && r.id > newest->id))
+            newest = &r;
+    }
+    if (!newest) return std::nullopt;
+    return *newest;
+}
+
 // As a preference write: memory first, then the file (or kept for the next try).
 std::string SqliteStore::keep(const PlayRecord& record) {
     PlayRecord r = record;
     if (r.id.empty()) {
-        // Unique among copies: this copy's clock and process, and a count.
+        // Unique among copies: the clock, the process, and a count shared by every store of
+        // the process (two stores on one file in one process must not meet).
+        static std::atomic<unsigned long long> made{0};
         const auto ms = static_cast<unsigned long long>(
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
                 .count());
         char id[64];
         std::snprintf(id, sizeof id, "%011llx-%d-%llu", ms, static_cast<int>(::getpid()),
-                      static_cast<unsigned long long>(++madePlays_));
+                      ++made);
         r.id = id;
     }
     const std::string id = r.id;
     plays_[id] = std::move(r);
+    trimPlays(id);
     if (!db_) return id;
     unsavedPlays_.insert(id);
     tryToSave();
     return id;
+}
+
+// Past kMaxPlays records the oldest finished ones go (unfinished ones are plays under way,
+// this copy's or another's), so the file and each read stay a bounded size.
+void SqliteStore::trimPlays(const std::string& kept) {
+    if (plays_.size() <= kMaxPlays) return;
+    std::vector<const PlayRecord*> finished;
+    for (const auto& [id, r] : plays_)
+        if (r.finished && id != kept) finished.push_back(&r);
+    const std::size_t over = std::min(plays_.size() - kMaxPlays, finished.size());
+    if (over == 0) return;
+    std::nth_element(finished.begin(), finished.begin() + std::ptrdiff_t(over - 1), finished.end(),
+                     [](const PlayRecord* a, const PlayRecord* b) {
+                         return a->startedAt != b->startedAt ? a->startedAt < b->startedAt : a->id < b->id;
+                     });
+    std::vector<std::string> gone;
+    for (std::size_t i = 0; i < over; ++i) gone.push_back(finished[i]->id);
+    for (const std::string& id : gone) {
+        plays_.erase(id);
+        if (db_) unsavedPlays_.insert(id);
+    }
 }
 
 void SqliteStore::eraseAll() {
@@ -427,21 +464,24 @@ void SqliteStore::refresh() {
     busyBudgetNs_ = 0;
     if (finish(beginRead_) != SQLITE_OK) return;  // a lock on the log itself: look next time
     Values file;
-    Plays plays;
     std::int64_t version = 0;
-    const int rc = readFile(file, plays, version);
+    const int rc = readFile(file, version);
     finish(rc == SQLITE_OK ? commit_ : rollback_);
-    if (rc != SQLITE_OK || version == fileVersion_) return;
+    if (rc != SQLITE_OK) {
+        fileVersion_ = -1;  // the copies may be half read: read the file again next time
+        return;
+    }
+    if (version == fileVersion_) return;
     fileVersion_ = version;
     fileValues_ = file;
     values_ = std::move(file);  // nothing is unsaved here
-    filePlays_ = plays;
-    plays_ = std::move(plays);
+    plays_ = filePlays_;
 }
 
 // The file's rows as of this transaction; from memory when no other process committed since
-// this copy last looked (data_version counts only other connections' commits).
-int SqliteStore::readFile(Values& file, Plays& plays, std::int64_t& version) {
+// this copy last looked (data_version counts only other connections' commits). The history is
+// read into filePlays_ in place (it is the big one, and rarely changes under this copy).
+int SqliteStore::readFile(Values& file, std::int64_t& version) {
     int rc = sqlite3_step(dataVersion_);
     if (rc != SQLITE_ROW) {
         sqlite3_reset(dataVersion_);
@@ -451,7 +491,6 @@ int SqliteStore::readFile(Values& file, Plays& plays, std::int64_t& version) {
     sqlite3_reset(dataVersion_);
     if (version == fileVersion_) {
         file = fileValues_;
-        plays = filePlays_;
         return SQLITE_OK;
     }
     file.clear();
@@ -463,31 +502,41 @@ int SqliteStore::readFile(Values& file, Plays& plays, std::int64_t& version) {
     }
     sqlite3_reset(selectAll_);
     if (rc != SQLITE_DONE) return rc;
-    plays.clear();
+    filePlays_.clear();
     while ((rc = sqlite3_step(selectPlays_)) == SQLITE_ROW) {
         std::string why;
-        if (auto play = storerows::playOfRow(selectPlays_, why)) plays[play->id] = std::move(*play);
+        if (auto play = storerows::playOfRow(selectPlays_, why)) filePlays_[play->id] = std::move(*play);
     }
     sqlite3_reset(selectPlays_);
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-// The history's part of a flush: an erase first, then every record this copy changed, whole.
-// True when it wrote anything.
-bool SqliteStore::writePlays(const Plays& file, Plays& next, int& rc) {
-    next = unsavedPlaysClear_ ? Plays{} : file;
+// The history's part of a flush, on filePlays_ (the file as this transaction reads it): an
+// erase first, then every record this copy changed, whole, and the rows it trimmed. True when
+// it wrote anything.
+bool SqliteStore::writePlays(int& rc) {
     bool wrote = unsavedPlaysClear_;
-    if (rc == SQLITE_OK && unsavedPlaysClear_) rc = finish(removePlays_);
+    if (rc == SQLITE_OK && unsavedPlaysClear_) {
+        rc = finish(removePlays_);
+        filePlays_.clear();
+    }
     std::string times;
     for (const std::string& id : unsavedPlays_) {
         if (rc != SQLITE_OK) break;
         const auto mine = plays_.find(id);
-        if (mine == plays_.end()) continue;  // erased since
-        const auto theirs = next.find(id);
-        if (theirs != next.end() && theirs->second == mine->second) continue;  // the file holds it already
+        const auto theirs = filePlays_.find(id);
+        if (mine == plays_.end()) {  // trimmed, or erased since
+            if (theirs == filePlays_.end()) continue;
+            sqlite3_bind_text(removePlay_, 1, id.data(), static_cast<int>(id.size()), SQLITE_STATIC);
+            rc = finish(removePlay_);
+            filePlays_.erase(theirs);
+            wrote = true;
+            continue;
+        }
+        if (theirs != filePlays_.end() && theirs->second == mine->second) continue;  // the file holds it already
         storerows::bindPlay(upsertPlay_, mine->second, times);
         rc = finish(upsertPlay_);
-        next[id] = mine->second;
+        filePlays_[id] = mine->second;
         wrote = true;
     }
     return wrote;
@@ -510,9 +559,9 @@ bool SqliteStore::flush(int waitMs) {
         return false;
     }
     Values file;
-    Plays filePlays;
     std::int64_t version = 0;
-    rc = readFile(file, filePlays, version);
+    rc = readFile(file, version);
+    const bool theirPlays = version != fileVersion_;  // another copy's records came in
     Values next = unsavedClear_ ? Values{} : file;
     bool wrote = unsavedClear_;
     if (rc == SQLITE_OK && unsavedClear_) rc = finish(removeAll_);
@@ -533,10 +582,10 @@ bool SqliteStore::flush(int waitMs) {
             next.erase(key);
         }
     }
-    Plays nextPlays;
-    if (writePlays(filePlays, nextPlays, rc)) wrote = true;
+    if (writePlays(rc)) wrote = true;
     if (rc == SQLITE_OK) rc = finish(commit_);
     if (rc != SQLITE_OK) {
+        fileVersion_ = -1;  // filePlays_ has rows the file may not: read it again next time
         std::string reason = sqliteReason(db_, rc);
         if (!sqlite3_get_autocommit(db_)) finish(rollback_);
         keepForLater(rc, std::move(reason));
@@ -547,8 +596,8 @@ bool SqliteStore::flush(int waitMs) {
     values_ = std::move(next);
     unsaved_.clear();
     unsavedClear_ = false;
-    filePlays_ = nextPlays;
-    plays_ = std::move(nextPlays);
+    // Memory is the file: every record this copy changed is in it now.
+    if (theirPlays || unsavedPlaysClear_) plays_ = filePlays_;
     unsavedPlays_.clear();
     unsavedPlaysClear_ = false;
     lockedSinceNs_ = 0;
@@ -857,6 +906,7 @@ SqliteStore::Outcome SqliteStore::configure() {
         {&selectPlays_, storerows::kSelectPlays},
         {&upsertPlay_, storerows::kUpsertPlay},
         {&removePlays_, storerows::kRemovePlays},
+        {&removePlay_, storerows::kRemovePlay},
     };
     for (const auto& s : statements) {
         if (int rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr); rc != SQLITE_OK) {
@@ -865,17 +915,15 @@ SqliteStore::Outcome SqliteStore::configure() {
     }
     // Where this copy starts from, read in one transaction with its data_version.
     Values file;
-    Plays plays;
     std::int64_t version = 0;
     int rc = finish(beginRead_);
-    if (rc == SQLITE_OK) rc = readFile(file, plays, version);
+    if (rc == SQLITE_OK) rc = readFile(file, version);
     finish(rc == SQLITE_OK ? commit_ : rollback_);
     if (rc != SQLITE_OK) return {Verdict::Unavailable, sqliteReason(db_, rc)};
     fileVersion_ = version;
     fileValues_ = file;
     values_ = std::move(file);
-    filePlays_ = plays;
-    plays_ = std::move(plays);
+    plays_ = filePlays_;
     lastLookNs_ = monotonicNs();
     return {};
 }
@@ -1093,7 +1141,7 @@ void SqliteStore::closeDb() {
     checkpointer_.reset();  // waits for a checkpoint under way, before its file is let go
     for (sqlite3_stmt** s :
          {&begin_, &beginRead_, &commit_, &rollback_, &dataVersion_, &selectAll_, &upsert_, &remove_, &removeAll_,
-          &selectPlays_, &upsertPlay_, &removePlays_}) {
+          &selectPlays_, &upsertPlay_, &removePlays_, &removePlay_}) {
         sqlite3_finalize(*s);
         *s = nullptr;
     }

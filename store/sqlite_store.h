@@ -93,6 +93,9 @@ public:
     static constexpr std::int32_t kApplicationId = 0x4E624C7A;
     // Layout of the file; a higher number in a file comes from a newer build of the game.
     static constexpr std::int32_t kSchemaVersion = 2;
+    // Play records kept whole; past this many the oldest finished ones are trimmed (about
+    // 0.3 to 1 KB each: a few megabytes at most).
+    static constexpr std::size_t kMaxPlays = 10000;
     // Commits between checkpoints (SQLite's own default threshold, in log frames).
     static constexpr int kCheckpointFrames = 1000;
 
@@ -111,6 +114,7 @@ public:
 
     // PlayHistory: records oldest first (by when they began).
     std::vector<PlayRecord> records() const override;
+    std::optional<PlayRecord> unfinished(PlayKind kind, std::string_view mode) const override;
     std::string keep(const PlayRecord& record) override;
     void eraseAll() override;
 
@@ -167,8 +171,9 @@ private:
     void tryToSave();
     void refresh();                  // before a read: takes in what other processes committed
     bool flush(int waitMs);          // writes what is unsaved; false when it is kept for later
-    int readFile(Values& file, Plays& plays, std::int64_t& version);  // inside a transaction
-    bool writePlays(const Plays& file, Plays& next, int& rc);        // inside flush's transaction
+    int readFile(Values& file, std::int64_t& version);  // inside a transaction
+    bool writePlays(int& rc);                            // inside flush's transaction
+    void trimPlays(const std::string& kept);
     void keepForLater(int rc, std::string reason);
     Value settle(std::string_view key, const Unsaved& u, const Value& theirs) const;
     static int onBusy(void* self, int count);
@@ -193,6 +198,7 @@ private:
     sqlite3_stmt* selectPlays_ = nullptr;
     sqlite3_stmt* upsertPlay_ = nullptr;
     sqlite3_stmt* removePlays_ = nullptr;
+    sqlite3_stmt* removePlay_ = nullptr;
     std::unique_ptr<Checkpointer> checkpointer_;
 
     Values values_;                  // what the game sees
@@ -202,9 +208,8 @@ private:
     bool unsavedClear_ = false;  // a delete-all not yet written (goes before unsaved_)
     Plays plays_;                // the history as the game sees it
     Plays filePlays_;            // as this copy last read or wrote it (with fileValues_)
-    std::set<std::string, std::less<>> unsavedPlays_;  // ids whose record the file lacks
+    std::set<std::string, std::less<>> unsavedPlays_;  // ids whose record (or trim) the file lacks
     bool unsavedPlaysClear_ = false;                  // an erase not yet written
-    std::uint64_t madePlays_ = 0;
 
     std::int64_t busyBudgetNs_ = 0, busySince_ = 0;  // the wait of the statement under way
     std::int64_t lastLookNs_ = 0;                    // last data_version check

@@ -11,6 +11,7 @@
 #include "platform/accessible.h"
 #include "platform/text.h"
 #include "scenes/registry.h"
+#include "store/file_exporter.h"
 
 namespace nb::desktop {
 
@@ -48,10 +49,15 @@ Session::Session(const CommandLine& options, const Settings& settings, const Sce
 
 std::string Session::startScene() const { return options_.scene ? *options_.scene : std::string(kFirstScene); }
 
-void Session::openStore() { store_ = openProgressStore(settings_, [this](const std::string& t) { tellStore(t); }); }
+void Session::openStore() {
+    stores_ = openProgressStore(settings_, [this](const std::string& t) { tellStore(t); });
+    // Exports (the history's CSV) go beside the progress file.
+    exporter_ = std::make_unique<FileExporter>(stores_.path.empty() ? "" : FileExporter::folderOf(stores_.path));
+}
 
 void Session::openStoreCopy() {
-    store_ = copyProgressStore(settings_, [this](const std::string& t) { tellStore(t); });
+    stores_ = copyProgressStore(settings_, [this](const std::string& t) { tellStore(t); });
+    exporter_.reset();  // a run that changes nothing on disk writes no file either
 }
 
 void Session::tellStore(const std::string& text) {
@@ -66,12 +72,14 @@ Engine& Session::makeEngine(int outputW, int outputH, Random& random, Log& log) 
     info.android = options_.android;
     info.screenWidth = outputW;
     info.screenHeight = outputH;
-    engine_ = std::make_unique<Engine>(EngineDeps{*store_, ads_, android_, random, log, audio_}, scenes_,
+    engine_ = std::make_unique<Engine>(EngineDeps{*stores_.prefs, ads_, android_, random, log, audio_}, scenes_,
                                        settings_.gameConfig(), info);
     engine_->playerOptions().set(start_);
     announcer_ = std::make_unique<sdl::VoiceAnnouncer>(voice_, engine_->playerOptions());
     engine_->setAnnouncer(announcer_.get());
     engine_->useClock(clock_);
+    if (stores_.history) engine_->useHistory(*stores_.history);
+    if (exporter_) engine_->useExporter(*exporter_);
     return *engine_;
 }
 

@@ -18,6 +18,7 @@
 #include "backends/sdl/share_bridge.h"
 #include "backends/sdl/speech.h"
 #include "backends/sdl/viewport.h"
+#include "app/desktop/store_opening.h"
 #include "engine/engine.h"
 #include "platform/random.h"
 #include "platform/scene_builder.h"
@@ -52,8 +53,13 @@ public:
     void openStore();
     // A copy in memory of what the progress store holds: the run changes nothing on disk.
     void openStoreCopy();
-    void useStore(std::unique_ptr<PrefStore> store) { store_ = std::move(store); }
-    PrefStore& store() { return *store_; }
+    void useStore(std::unique_ptr<PrefStore> store) {
+        stores_ = {};
+        stores_.prefs = std::move(store);
+    }
+    PrefStore& store() { return *stores_.prefs; }
+    // The progress file, empty while progress is in memory only; exports go beside it.
+    const std::string& storePath() const { return stores_.path; }
     Engine& makeEngine(int outputW, int outputH) { return makeEngine(outputW, outputH, random_, log_); }
     Engine& makeEngine(int outputW, int outputH, Random& random, Log& log);
     bool hasEngine() const { return engine_ != nullptr; }
@@ -118,7 +124,8 @@ private:
     sdl::DesktopAndroidBridge android_;
     sdl::SdlAudio audio_;
     SimulatedAdService ads_;
-    std::unique_ptr<PrefStore> store_;
+    ProgressStores stores_;
+    std::unique_ptr<Exporter> exporter_;
     // The voice outlives the engine that announces through it.
     sdl::Voice voice_{sdl::loadSpeechDispatcher()};
     std::unique_ptr<sdl::VoiceAnnouncer> announcer_;

@@ -1,5 +1,6 @@
 #include "app/desktop/store_opening.h"
 
+#include "engine/session_state.h"
 #include "game/state/modes.h"
 #include "store/memory_store.h"
 #include "store/paths.h"
@@ -22,26 +23,40 @@ std::string storePath(const Settings& settings, const StoreMessages& tell) {
 
 }  // namespace
 
-std::unique_ptr<PrefStore> copyProgressStore(const Settings& settings, const StoreMessages& tell) {
-    auto copy = std::make_unique<MemoryStore>();
+ProgressStores copyProgressStore(const Settings& settings, const StoreMessages& tell) {
+    ProgressStores out;
+    auto prefs = std::make_unique<MemoryStore>();
+    auto history = std::make_unique<MemoryHistory>();
     const std::string path = storePath(settings, tell);
-    if (path.empty()) return copy;
-    SqliteStoreOptions o;
-    o.onNotice = [tell](const StoreNotice& n) { tell(n.text); };
-    o.readOnly = true;
-    const SqliteStore file(path, std::move(o));
-    for (const auto& [key, value] : file.values()) copy->setInt(key, value);
-    return copy;
+    if (!path.empty()) {
+        SqliteStoreOptions o;
+        o.onNotice = [tell](const StoreNotice& n) { tell(n.text); };
+        o.readOnly = true;
+        const SqliteStore file(path, std::move(o));
+        for (const auto& [key, value] : file.values()) prefs->setInt(key, value);
+        for (const PlayRecord& r : file.records()) history->keep(r);
+    }
+    out.prefs = std::move(prefs);
+    out.history = history.get();
+    out.ownHistory = std::move(history);
+    return out;
 }
 
-std::unique_ptr<PrefStore> openProgressStore(const Settings& settings, const StoreMessages& tell) {
-    const std::string path = storePath(settings, tell);
-    if (path.empty()) return std::make_unique<MemoryStore>();
+ProgressStores openProgressStore(const Settings& settings, const StoreMessages& tell) {
+    ProgressStores out;
+    out.path = storePath(settings, tell);
+    if (out.path.empty()) {
+        out.prefs = std::make_unique<MemoryStore>();
+        return out;
+    }
     SqliteStoreOptions o;
     o.onNotice = [tell](const StoreNotice& n) { tell(n.text); };
     // Another copy of the game on the same file never lowers a best this one showed.
     o.keepsHigher = isBestKey;
-    return std::make_unique<SqliteStore>(path, std::move(o));
+    auto file = std::make_unique<SqliteStore>(out.path, std::move(o));
+    out.history = file.get();
+    out.prefs = std::move(file);
+    return out;
 }
 
 }  // namespace nb::desktop

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/desktop/settings.h"
+#include "platform/history.h"
 #include "platform/prefs.h"
 
 namespace nb::desktop {
@@ -13,10 +14,18 @@ namespace nb::desktop {
 // Told every message for the player about the store, as it happens.
 using StoreMessages = std::function<void(const std::string& text)>;
 
-std::unique_ptr<PrefStore> openProgressStore(const Settings& settings, const StoreMessages& tell);
+// The progress and the play history kept beside it (the one SQLite file holds both).
+struct ProgressStores {
+    std::unique_ptr<PrefStore> prefs;
+    std::unique_ptr<PlayHistory> ownHistory;  // when the history is not the prefs store itself
+    PlayHistory* history = nullptr;           // the file's or a copy; none: the engine's, for the run
+    std::string path;                         // the progress file; empty when progress is in memory only
+};
+
+ProgressStores openProgressStore(const Settings& settings, const StoreMessages& tell);
 
 // What the progress file holds, copied into memory, for a run that must change nothing on disk
 // (--screenshot without --store): the file is only read, never made, moved or written.
-std::unique_ptr<PrefStore> copyProgressStore(const Settings& settings, const StoreMessages& tell);
+ProgressStores copyProgressStore(const Settings& settings, const StoreMessages& tell);
 
 }  // namespace nb::desktop

@@ -7,6 +7,7 @@ void LevelTimeout::Counter() {
     // level on screen, or the level has already ended).
     GameObject& wrong = wrongButton->gameObject();
     if (wrong.activeInHierarchy() && wrongButton->interactable) {
+        timedOut_ = true;
         ctx().world.setSelected(&wrong);
         wrongButton->onClick.fire();
     }

@@ -23,8 +23,13 @@ public:
     std::string_view className() const override { return "LevelTimeout"; }
 
     void Counter() override;
+    // True from the time-out's click on: the answer that ended the level was the clock's.
+    bool timedOut() const { return timedOut_; }
     AudioSource* timeoutSound() override { return failedSound; }
     GameObject* timeoutPanel() override { return Failedpanel; }
+
+private:
+    bool timedOut_ = false;
 };
 
 }  // namespace nb

@@ -28,12 +28,9 @@ void RunRecorder::start() {
     const std::int32_t score = s.prefs.getInt(mode->scoreKey, 0);
     // The run goes on where a record of this mode is open, unless its score has fallen since:
     // then that run ended, and the record is finished as it stands.
-    const std::vector<PlayRecord> kept = s.history.records();
-    for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
-        if (it->kind != PlayKind::Run || it->mode != mode->scene || it->finished) continue;
-        record_ = *it;
+    if (std::optional<PlayRecord> open = s.history.unfinished(PlayKind::Run, mode->scene)) {
+        record_ = std::move(*open);
         if (score < record_.score) finish();
-        break;
     }
     if (record_.id.empty()) {
         record_.kind = PlayKind::Run;

@@ -108,3 +108,45 @@ TEST_F(SessionState, NotesOutliveSceneLoadsUntilForgottenAndAreNotProgress) {
 
 }  // namespace
 }  // namespace nb::test
+
+// The memory history stays bounded: past its bound the oldest finished records fold into the
+// summary, a play under way stays whole, and the open play is still found and finished.
+TEST(MemoryHistoryBound, OldestFinishedRecordsFoldIntoTheSummary) {
+    nb::MemoryHistory history(8);
+    nb::PlayRecord open;
+    open.mode = "Add";
+    open.startedAt = "2026-12-24 08:00:00";
+    open.add(nb::Outcome::Right, 500);
+    const std::string openId = history.keep(open);
+    for (int i = 1; i <= 10; ++i) {
+        nb::PlayRecord r;
+        r.mode = "Add";
+        r.startedAt = "2026-12-24 09:00:0" + std::to_string(i % 10);
+        r.score = i;
+        r.add(i % 2 ? nb::Outcome::Right : nb::Outcome::Wrong, 100 * i);
+        r.finished = true;
+        history.keep(r);
+    }
+    // Eleven kept, over the fold line of 8 + 2: the three oldest finished went.
+    const std::vector<nb::PlayRecord> kept = history.records();
+    ASSERT_EQ(kept.size(), 8u);
+    EXPECT_EQ(kept[0].id, openId);
+    EXPECT_EQ(kept[1].score, 4);
+    const nb::HistorySummary folded = history.summary();
+    ASSERT_EQ(folded.folded.count("run Add"), 1u);
+    const nb::FoldedPlays& f = folded.folded.at("run Add");
+    EXPECT_EQ(f.plays, 3);
+    EXPECT_EQ(f.right, 2);  // scores 1 and 3
+    EXPECT_EQ(f.wrong, 1);
+    EXPECT_EQ(f.bestScore, 3);
+    EXPECT_EQ(f.timeBins[1] + f.timeBins[2] + f.timeBins[3], 3);
+
+    std::optional<nb::PlayRecord> goesOn = history.unfinished(nb::PlayKind::Run, "Add");
+    ASSERT_TRUE(goesOn);
+    EXPECT_EQ(goesOn->id, openId);
+    goesOn->finished = true;
+    EXPECT_EQ(history.keep(*goesOn), openId);
+    EXPECT_FALSE(history.unfinished(nb::PlayKind::Run, "Add"));
+    EXPECT_TRUE(history.records()[0].finished);
+    EXPECT_EQ(history.records().size(), 8u);
+}

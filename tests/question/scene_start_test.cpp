@@ -241,8 +241,9 @@ TEST_P(EverySceneAndPath, TheSceneIsWiredAndNamed) {
         EXPECT_EQ(o.parent(), &g.h.object(label));
         ASSERT_NE(o.get<TapTarget>(), nullptr);
         ASSERT_NE(o.get<Button>(), nullptr);
-        EXPECT_EQ(o.get<TapTarget>()->onTap.size(), wiring == Wiring::Tap ? 1u : 0u);
-        EXPECT_EQ(o.get<Button>()->onClick.size(), wiring == Wiring::Button ? 1u : 0u);
+        // On the scene's path: the controller, then the history's run recorder.
+        EXPECT_EQ(o.get<TapTarget>()->onTap.size(), wiring == Wiring::Tap ? 2u : 0u);
+        EXPECT_EQ(o.get<Button>()->onClick.size(), wiring == Wiring::Button ? 2u : 0u);
         EXPECT_GE(o.size().x, 240);
         EXPECT_GE(o.size().y, 160);
         EXPECT_LE(o.position().y + o.size().y / 2, style::kBannerTop);

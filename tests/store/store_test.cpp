@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <climits>
 #include <cstring>
@@ -256,6 +257,37 @@ TEST(SqliteStoreHistory, AFileOfSchemaOneGetsTheHistoryAndKeepsItsProgress) {
     SqliteStore reopened(path);
     EXPECT_EQ(reopened.records().size(), 1u);
     EXPECT_EQ(reopened.getInt("highscore"), 41);
+}
+
+// Past the bound the oldest finished records go, from memory and the file; a play still under
+// way is never trimmed, however old.
+TEST(SqliteStoreHistory, PastTheBoundTheOldestFinishedRecordsAreTrimmed) {
+    TempDir dir;
+    const std::string path = dir.file("progress.sqlite3");
+    const std::size_t bound = SqliteStore::kMaxPlays;
+    {
+        SqliteStore store(path);
+        nb::PlayRecord open = play("2000-01-01 00:00:00", "R");  // older than all, not finished
+        const std::string openId = store.keep(open);
+        for (std::size_t i = 0; i < bound + 2; ++i) {
+            char at[32];
+            std::snprintf(at, sizeof at, "2026-%02zu-%02zu %02zu:%02zu:00", 1 + i / 1000 % 12, 1 + i / 40 % 25,
+                          i / 60 % 24, i % 60);
+            nb::PlayRecord r = play(at, "RW");
+            r.finished = true;
+            r.score = std::int32_t(i);  // tells the records apart
+            store.keep(r);
+        }
+        const std::vector<nb::PlayRecord> kept = store.records();
+        ASSERT_EQ(kept.size(), bound);
+        EXPECT_EQ(kept.front().id, openId);
+        EXPECT_TRUE(store.saving());
+    }
+    RawDb raw(path, SQLITE_OPEN_READONLY);
+    EXPECT_EQ(raw.text("SELECT count(*) FROM plays"), std::to_string(bound));
+    // The three oldest finished ones (scores 0, 1 and 2: January the 1st, 00:00 to 00:02) went.
+    EXPECT_EQ(raw.text("SELECT count(*) FROM plays WHERE score IN (0, 1, 2) AND finished = 1"), "0");
+    EXPECT_EQ(raw.text("SELECT count(*) FROM plays WHERE score = 3 AND finished = 1"), "1");
 }
 
 // A record kept while another program holds the file waits in memory, as a key does.
