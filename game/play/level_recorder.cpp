@@ -4,6 +4,7 @@
 
 #include "game/state/modes.h"
 #include "platform/fault.h"
+#include "platform/prefs.h"
 
 namespace nb {
 
@@ -22,7 +23,7 @@ void LevelRecorder::start() {
     if (std::optional<PlayRecord> open = s.history.unfinished(PlayKind::Run, kMode)) {
         record_ = std::move(*open);
         // Goes on only where it stopped: its last level cleared is the one before this.
-        if (record_.score != level_ - 1) {
+        if (record_.score != saturatingAdd(level_, -1)) {
             record_.finished = true;
             s.history.keep(record_);
             record_ = PlayRecord{};
@@ -31,7 +32,7 @@ void LevelRecorder::start() {
     if (record_.id.empty()) {
         record_.kind = PlayKind::Run;
         record_.mode = std::string(kMode);
-        record_.score = level_ - 1;
+        record_.score = saturatingAdd(level_, -1);  // a stored level may sit at the 32-bit limits
     }
 }
 
