@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace nb {
 
@@ -31,7 +32,11 @@ std::string FileExporter::folderOf(std::string_view path) {
 ExportResult FileExporter::exportFile(std::string_view fileName, std::string_view, std::string_view content) {
     if (folder_.empty()) return {false, "Not saved: progress is kept in memory only, so there is no folder to save in."};
     if (!plainName(fileName)) return {false, "Not saved: \"" + std::string(fileName) + "\" is not a file name."};
-    const std::string path = folder_ + "/" + std::string(fileName);
+    // The player is shown where it went: an absolute path, whatever the settings named.
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::absolute(folder_, ec);
+    const std::string path =
+        ((ec ? std::filesystem::path(folder_) : folder).lexically_normal() / std::string(fileName)).string();
     const std::string temp = path + ".tmp-" + std::to_string(::getpid());
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return {false, "Not saved: " + why("cannot create", temp)};

@@ -62,6 +62,17 @@ TEST(FileExporter, RefusesWhatItCannotDoAndSaysWhy) {
     }
 }
 
+TEST(FileExporter, ARelativeFolderIsShownAbsolute) {
+    nbtest::TempDir dir;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    const nb::ExportResult r = nb::FileExporter(nb::FileExporter::folderOf("progress.sqlite3"))
+                                   .exportFile("history.csv", "text/csv", "x");
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(r.message, "Saved to " + std::filesystem::canonical(dir.path()).string() + "/history.csv");
+}
+
 TEST(FileExporter, FolderOfAPath) {
     EXPECT_EQ(nb::FileExporter::folderOf("/home/ada/.local/share/numblaze/progress.sqlite3"),
               "/home/ada/.local/share/numblaze");
