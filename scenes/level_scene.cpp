@@ -281,7 +281,9 @@ GameObject& confirmCard(SceneBuilder& b, Confirmation& question, const std::stri
     GameObject& confirm = wideButton(b, confirmName, panel, y, text.accent, confirmCaption);
     if (other) {
         y += layout::kCardButtonStep;
-        other->made = &wideButton(b, other->name, panel, y, style::kPaper, other->caption);
+        // The lesser way, in smaller words, so it reads as an option beside the first.
+        other->made = &style::button(b, other->name, &panel, {360, y}, layout::kWideButton, style::kPaper,
+                                     other->caption, style::kBody);
     }
     // Enter on the card takes the safe way: Cancel.
     Button& cancel =
@@ -458,7 +460,7 @@ void buildLevelScene(SceneBuilder& b) {
                             "Prefs", "RESTART AT 1", "restartCancel"),
                 gm);
     // The play history stays unless the player asks for it to go too.
-    OtherConfirm withHistory{"resetWithHistory", "ERASE HISTORY TOO"};
+    OtherConfirm withHistory{"resetWithHistory", "ALSO ERASE PLAY HISTORY"};
     bindClick(*confirmCard(b, reset, "resetConfirm",
                            {"ERASE EVERYTHING?", style::kCoral, "Every best score, every run",
                             "and your level go for good."},

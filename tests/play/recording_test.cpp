@@ -168,3 +168,47 @@ TEST(Recording, ALevelRecordLeftOpenGoesOnOnlyWhereItStopped) {
 
 }  // namespace
 }  // namespace nb
+
+namespace nb {
+namespace {
+
+// RESET ALL erases every progress key either way; the history goes only when the player picks
+// the card's second way, and stays on its first (the default of the card's words).
+TEST(Recording, ResetAllKeepsTheHistoryUnlessThePlayerErasesItToo) {
+    struct Case {
+        const char* button;
+        bool historyStays;
+    };
+    for (const Case c : {Case{"Resetallvalues", true}, Case{"resetWithHistory", false}}) {
+        SCOPED_TRACE(c.button);
+        test::LevelRig r;
+        r.h.store().setInt("highscore", 12);
+        r.open(4);
+        r.h.engine().click("Right");
+        r.h.frame();
+        r.h.frame();
+        r.h.engine().click("resetAsk");
+        r.h.frame();
+        ASSERT_TRUE(r.active("resetConfirm"));
+        EXPECT_EQ(r.h.text("resetWithHistory"), "ALSO ERASE PLAY HISTORY");
+        r.h.engine().click(c.button);
+        r.h.frame();
+        r.h.frame();
+        EXPECT_FALSE(r.h.store().hasKey("highscore"));
+        EXPECT_FALSE(r.h.store().hasKey(key::Levels));
+        // Kept: the earlier run, finished because its level moved, and the new one's start is
+        // not a record until it is answered; so answer once.
+        r.h.engine().click("Right");
+        r.h.frame();
+        const std::vector<PlayRecord> kept = r.h.history().records();
+        ASSERT_EQ(kept.size(), c.historyStays ? 2u : 1u);
+        if (c.historyStays) {
+            EXPECT_EQ(kept[0].score, 4);
+            EXPECT_TRUE(kept[0].finished);
+        }
+        EXPECT_EQ(kept.back().score, 1) << "the new run, from level 1";
+    }
+}
+
+}  // namespace
+}  // namespace nb
