@@ -232,6 +232,7 @@ var nbPage = (function () {
   function watchStorage() {
     window.addEventListener('storage', function (e) {
       if (running && (e.key === null || e.key === 'numblaze.progress')) Module._nb_web_store_changed();
+      if (running && (e.key === null || e.key === 'numblaze.history')) Module._nb_web_history_changed();
     });
   }
   function askPersistence() {
@@ -450,6 +451,27 @@ var nbPage = (function () {
     try { ok = document.execCommand('copy'); } catch (e) { ok = false; }
     area.remove();
     return ok;
+  }
+  // ---- export: a file of the game's offered as a download (the history's CSV)
+  var downloads = [];
+  function download(name, mime, content) {
+    try {
+      var blob = new Blob([content], { type: mime });
+      var url = URL.createObjectURL(blob);
+      var a = document.createElement('a');
+      a.href = url;
+      a.download = name;
+      a.style.display = 'none';
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+      downloads.push({ name: name, mime: mime, content: content });
+      return 1;
+    } catch (e) {
+      console.warn('numblaze: the download could not start: ' + e);
+      return 0;
+    }
   }
   function copy(text) {
     var done = function (ok) { Module._nb_web_copy_finished(ok ? 1 : 0, performance.now()); };
@@ -703,6 +725,7 @@ var nbPage = (function () {
     sounds: function () { return sounds.slice(); },
     said: function () { return said.slice(); },
     spoken: function () { return spoken.slice(); },
+    downloads: function () { return downloads.slice(); },
     ready: false
   };
 
@@ -713,7 +736,7 @@ var nbPage = (function () {
     canShare: canShare, share: share, copy: copy, configValue: configValue, pageAddress: pageAddress,
     sceneShown: sceneShown, wantFrame: wantFrame,
     a11yButtons: a11yButtons, announce: announce, canSpeak: canSpeak, optionsRead: optionsRead,
-    optionsWrite: optionsWrite,
+    optionsWrite: optionsWrite, download: download,
     ready: function () { window.numblaze.ready = true; }
   };
 })();

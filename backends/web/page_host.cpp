@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/web/history_store.h"
 #include "backends/web/progress_store.h"
 #include "backends/web/viewport.h"
 #include "backends/web/web_config.h"
@@ -54,6 +55,9 @@ EM_JS(int, js_storage_write, (const char* key, const char* value), {
 });
 EM_JS(void, js_storage_remove, (const char* key), { nbPage.storageRemove(UTF8ToString(key)); });
 EM_JS(void, js_notice, (int kind, const char* message), { nbPage.notice(kind, UTF8ToString(message)); });
+EM_JS(int, js_download, (const char* name, const char* mime, const char* content), {
+    return nbPage.download(UTF8ToString(name), UTF8ToString(mime), UTF8ToString(content));
+});
 EM_JS(char*, js_config, (const char* key), { return nbPage.configValue(UTF8ToString(key)); });
 EM_JS(char*, js_page_address, (), { return nbPage.pageAddress(); });
 EM_JS(void, js_want_frame, (int kind, double ms), { nbPage.wantFrame(kind, ms); });
@@ -190,11 +194,24 @@ public:
     }
 };
 
+// Exports are offered to the player as downloads.
+class DownloadExporter final : public Exporter {
+public:
+    ExportResult exportFile(std::string_view fileName, std::string_view mimeType, std::string_view content) override {
+        const bool ok = js_download(std::string(fileName).c_str(), std::string(mimeType).c_str(),
+                                    std::string(content).c_str()) != 0;
+        if (!ok) return {false, "The browser did not start the download of " + std::string(fileName) + "."};
+        return {true, "Downloaded as " + std::string(fileName) + " (see the browser's downloads)."};
+    }
+};
+
 struct Page {
     JsPageHost host;
     PageClock clock;
     LocalStorageArea area;
+    DownloadExporter exporter;
     std::unique_ptr<ProgressStore> store;
+    std::unique_ptr<HistoryStore> history;
     std::unique_ptr<SeededRandom> random;
     std::unique_ptr<WebGame> game;
     std::string scratch;  // strings handed back to the page
@@ -216,6 +233,17 @@ bool runInPage(const SceneRegistry& scenes, std::string_view firstScene) {
         },
         isBestKey);  // another tab never lowers a best this one showed
     p.store->open();
+    // The play history: its own record beside the progress. A damaged one is kept aside and
+    // said in the page as progress is. A storage that refuses it refuses the progress too,
+    // whose notice says so: the history's own word goes to the console only.
+    p.history = std::make_unique<HistoryStore>(
+        p.area, [] { return std::int64_t(js_now()); },
+        [](const RecordNotice& n) {
+            js_warn(n.message.c_str());
+            if (n.kind == RecordNotice::Kind::KeptAside || n.kind == RecordNotice::Kind::Unreadable)
+                js_notice(int(n.kind), n.message.c_str());
+        });
+    p.history->open();
 
     std::vector<std::string> problems;
     WebGameOptions options;
@@ -228,6 +256,8 @@ bool runInPage(const SceneRegistry& scenes, std::string_view firstScene) {
     p.random = std::make_unique<SeededRandom>(seed);
     p.game = std::make_unique<WebGame>(scenes, p.host, *p.store, *p.random, std::move(options));
     p.game->engine().useClock(p.clock);
+    p.game->engine().useHistory(*p.history);
+    p.game->engine().useExporter(p.exporter);
     // The Options screen's choices live in the page's storage under a key of their own, apart
     // from progress: the level mode's delete-all and RESET ALL never reach them.
     p.game->setOptions(nb::PlayerOptions{}, take(js_options_read()).value_or(""),
@@ -403,6 +433,12 @@ EMSCRIPTEN_KEEPALIVE double nb_web_frames() {
 EMSCRIPTEN_KEEPALIVE void nb_web_store_changed() {
     if (page && page->store) page->store->refresh();
     if (page && page->game) page->game->wake();  // the scene may show what changed
+}
+
+// Another tab kept or erased plays.
+EMSCRIPTEN_KEEPALIVE void nb_web_history_changed() {
+    if (page && page->history) page->history->refresh();
+    if (page && page->game) page->game->wake();
 }
 
 EMSCRIPTEN_KEEPALIVE int nb_web_store_has(const char* key) {
