@@ -19,6 +19,7 @@
 #include "backends/sdl/viewport.h"
 #include "harness/harness.h"
 #include "scenes/registry.h"
+#include "store/sqlite_store.h"
 #include "tests/desktop/binary_fixture.h"
 #include "tests/desktop/run_program.h"
 
@@ -276,6 +277,18 @@ TEST_F(Binary, AScreenshotPlaysOnACopyOfTheProgressUnlessTheStoreIsGiven) {
     ASSERT_EQ(played.code, 0) << played.err;
     EXPECT_EQ(run({"--store", real.string(), "get", "Counter"}, NB_STORE_TOOL).out, "1\n")
         << "with --store the time-out cost a life in the file";
+    {
+        // ... and went into the play history beside it: the run goes on with its time-out.
+        SqliteStoreOptions readOnly;
+        readOnly.readOnly = true;
+        const SqliteStore file(real.string(), readOnly);
+        const std::vector<PlayRecord> plays = file.records();
+        ASSERT_EQ(plays.size(), 1u);
+        EXPECT_EQ(plays[0].mode, "Add");
+        EXPECT_EQ(plays[0].marks.substr(0, 1), "T");
+        EXPECT_FALSE(plays[0].finished);
+        EXPECT_EQ(plays[0].startedAt.size(), 19u) << plays[0].startedAt;
+    }
 
     // A damaged file is left where and as it is: only a real run moves it aside.
     fs::remove_all(real.parent_path());
