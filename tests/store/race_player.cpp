@@ -1,5 +1,5 @@
-// Plays the sum mode of the real game (engine and scenes) on the real store, beside another
-// copy on the same file: right and wrong answers drawn from the seed, a retry whenever the fail
+// Plays the sum mode of the real game (engine and scenes) on the real store, its play history
+// included, beside another copy on the same file: right and wrong answers drawn from the seed, a retry whenever the fail
 // panel opens, short random pauses between frames so that two players interleave differently
 // each time. Then it closes the store as the game does when it quits.
 //   nb_store_race_player <store file> <seed> <answers>
@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
         nb::Engine engine(nb::EngineDeps{store, ads, android, random, log, audio}, scenes,
                           nb::HarnessOptions::testConfig(), nb::PlatformInfo{});
         engine.setDrawListEnabled(false);
+        engine.useHistory(store);  // the run's history goes into the same file, as in the game
         store.setInt("tutorial", 1);
         engine.loadNow(nb::scene::Add);
 

@@ -368,6 +368,9 @@ TEST(TwoGames, NeverLoseABestEitherShowed) {
         ASSERT_EQ(playedB.failure, "") << "player b failed (its message is above)";
         endedUnsaved += playedA.unsavedAtEnd + playedB.unsavedAtEnd;
         SqliteStore store(path);
+        // The history the two wrote between their keys is whole: every row one the game writes.
+        EXPECT_TRUE(store.notices().empty()) << store.notices()[0].text;
+        EXPECT_FALSE(store.records().empty()) << "the runs went into the history";
         const int kept = store.getInt("highscore");
         EXPECT_GE(kept, playedA.shown) << "a best that game a showed was lost"
                                        << (playedA.unsavedAtEnd ? " (it quit with changes kept for a lock)" : "");
