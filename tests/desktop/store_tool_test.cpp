@@ -107,3 +107,31 @@ TEST_F(StoreTool, SetBesideARunningGameIsSeenByIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The history as the game exports it, read from a file a game is using, with nothing written.
+TEST_F(StoreTool, PlaysPrintsTheHistoryAsCsv) {
+    const std::string store = path("progress.sqlite3");
+    nb::SqliteStore game(store);
+    nb::PlayRecord r;
+    r.id = "p1";
+    r.mode = "Add";
+    r.startedAt = "2026-12-24 18:05:09";
+    r.add(nb::Outcome::Right, 812);
+    r.add(nb::Outcome::TimeOut, 5000);
+    r.score = 10;
+    r.finished = true;
+    game.keep(r);
+    const Outcome plays = run({"--store", store, "plays"});
+    ASSERT_EQ(plays.code, 0) << plays.err;
+    EXPECT_EQ(plays.out,
+              "id,kind,mode,started_at,day,ranked,finished,score,questions,right,wrong,timeouts,marks,times_ms\r\n"
+              "p1,run,Add,2026-12-24 18:05:09,,no,yes,10,2,1,0,1,RT,812 5000\r\n");
+    const Outcome none = run({"--store", path("missing.sqlite3"), "plays"});
+    EXPECT_EQ(none.code, 0);
+    EXPECT_EQ(none.out, "id,kind,mode,started_at,day,ranked,finished,score,questions,right,wrong,timeouts,marks,times_ms\r\n");
+    EXPECT_FALSE(fs::exists(path("missing.sqlite3"))) << "looking made nothing";
+}
+
+}  // namespace
