@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/contrast_theme.h"
 #include "engine/text_fit.h"
 
 namespace nb {
@@ -62,6 +63,10 @@ DrawCmd text(float x, float y, float w, float h, std::string s, float size, Colo
 constexpr Color kPlaceholder = Color::rgb(0xe9e9e9);
 constexpr Color kPlaceholderEdge = Color::rgb(0x8a8a8a);
 constexpr Color kPlaceholderInk = Color::rgb(0x222222);
+// Small print on a placeholder: grey, yet at 4.5:1 on it.
+constexpr Color kPlaceholderNote = Color::rgb(0x5e5e5e);
+constexpr Color kScreen = Color::rgb(0x2b2b2b);  // where a video would play
+constexpr Color kTrack = Color::rgb(0x555555);   // the countdown bar's track
 constexpr Color kTestTag = Color::rgb(0xffd400);
 // Opaque: nothing of the game (a fail panel's title) shows through a video or a card.
 constexpr Color kCurtain = Color::rgb(0x000000);
@@ -82,8 +87,62 @@ SimulatedAdService::Rect SimulatedAdService::bannerRect(BannerPlacement p) {
     return {x, y, kBannerWidth, h};
 }
 
-SimulatedAdService::Rect SimulatedAdService::skipRect() { return {508, 40, 180, 72}; }
-SimulatedAdService::Rect SimulatedAdService::closeRect() { return {508, 40, 180, 72}; }
+// Large text: the control grows with its caption.
+SimulatedAdService::Rect SimulatedAdService::skipRect(bool large) {
+    return large ? Rect{428, 40, 260, 100} : Rect{508, 40, 180, 72};
+}
+SimulatedAdService::Rect SimulatedAdService::closeRect(bool large) { return skipRect(large); }
+
+SimulatedAdService::Rect SimulatedAdService::controlRect() const {
+    switch (screen_) {
+        case Screen::Video: return skipRect(largeText_);
+        case Screen::Interstitial: return closeRect(largeText_);
+        case Screen::None: break;
+    }
+    return {};
+}
+
+void SimulatedAdService::setLook(bool highContrast, bool largeText) {
+    if (highContrast == highContrast_ && largeText == largeText_) return;
+    highContrast_ = highContrast;
+    largeText_ = largeText;
+    changed();
+}
+
+void SimulatedAdService::showScreen(Screen s) {
+    screen_ = s;
+    ring_ = false;
+    changed();
+}
+
+bool SimulatedAdService::handleKey(Key k) {
+    if (screen_ == Screen::None) return false;
+    switch (k) {
+        case Key::Back: return handleBack();
+        case Key::Move:
+            if (!ring_) changed();
+            ring_ = true;
+            return true;
+        case Key::Press:
+            if (!ring_) {
+                ring_ = true;
+                changed();
+                return true;
+            }
+            if (screen_ == Screen::Video)
+                endVideo(ShowResult::Skipped);
+            else
+                showScreen(Screen::None);
+            return true;
+    }
+    return true;
+}
+
+void SimulatedAdService::focusControl() {
+    if (screen_ == Screen::None || ring_) return;
+    ring_ = true;
+    changed();
+}
 
 void SimulatedAdService::showBanner(BannerPlacement p) {
     if (banners_.insert(p).second) changed();
@@ -96,8 +155,7 @@ void SimulatedAdService::hideBanner(BannerPlacement p) {
 void SimulatedAdService::showInterstitial() {
     // Live mode has no network to fill it; a card over a video would hide the video.
     if (!testMode_ || screen_ != Screen::None) return;
-    screen_ = Screen::Interstitial;
-    changed();
+    showScreen(Screen::Interstitial);
 }
 
 void SimulatedAdService::initialize(const std::string& gameId, bool testMode) {
@@ -153,11 +211,10 @@ void SimulatedAdService::show(const std::string& placement) {
         return;
     }
     ready_.erase(placement);
-    screen_ = Screen::Video;
+    showScreen(Screen::Video);
     playing_ = placement;
     videoLeft_ = options_.videoSeconds;
     failing_ = std::exchange(failNext_, false);
-    changed();
     notify([placement](AdListener& l) { l.onAdStarted(placement); });
 }
 
@@ -170,10 +227,9 @@ void SimulatedAdService::startLoading(const std::string& placement) {
 
 void SimulatedAdService::endVideo(ShowResult result) {
     const std::string placement = std::exchange(playing_, {});
-    screen_ = Screen::None;
+    showScreen(Screen::None);
     videoLeft_ = 0;
     failing_ = false;
-    changed();
     notify([placement, result](AdListener& l) { l.onAdFinished(placement, result); });
     startLoading(placement);  // the next video of this placement
 }
@@ -219,13 +275,10 @@ void SimulatedAdService::tick(double realSeconds) {
 bool SimulatedAdService::handlePointer(Vec2 p) {
     switch (screen_) {
         case Screen::Video:
-            if (skipRect().contains(p)) endVideo(ShowResult::Skipped);
+            if (skipRect(largeText_).contains(p)) endVideo(ShowResult::Skipped);
             return true;  // nothing reaches the game while a video plays
         case Screen::Interstitial:
-            if (closeRect().contains(p)) {
-                screen_ = Screen::None;
-                changed();
-            }
+            if (closeRect(largeText_).contains(p)) showScreen(Screen::None);
             return true;
         case Screen::None:
             break;
@@ -239,8 +292,7 @@ bool SimulatedAdService::handlePointer(Vec2 p) {
 bool SimulatedAdService::handleBack() {
     switch (screen_) {
         case Screen::Interstitial:
-            screen_ = Screen::None;
-            changed();
+            showScreen(Screen::None);
             return true;
         case Screen::Video:
             return true;  // a rewarded video ends by its countdown or its skip control
@@ -266,56 +318,96 @@ std::optional<double> SimulatedAdService::wakeIn() const {
 
 void SimulatedAdService::appendOverlay(DrawList& list) const {
     dirty_ = false;
+    const std::size_t first = list.size();
+    // Large text: every word half as large again.
+    const float k = largeText_ ? 1.5f : 1.0f;
     if (testMode_) {
         for (BannerPlacement b : banners_) {
             const Rect r = bannerRect(b);
             list.push_back(rect(r.x, r.y, r.w, r.h, kPlaceholderEdge));
             list.push_back(rect(r.x + 2, r.y + 2, r.w - 4, r.h - 4, kPlaceholder));
-            list.push_back(rect(r.x + 10, r.y + (r.h - 28) / 2, 64, 28, kTestTag, 6));
-            list.push_back(text(r.x + 10, r.y + (r.h - 28) / 2, 64, 28, "TEST", 18, kPlaceholderInk, true));
-            // The placement's name on one line, smaller where it is long.
-            DrawCmd name = text(r.x + 80, r.y, r.w - 90, r.h, fmt::format("Test ad: {} banner", placementName(b)), 22,
-                                kPlaceholderInk);
+            const float tagW = 64 * std::min(k, 1.35f), tagH = 28 * std::min(k, 1.35f);
+            list.push_back(rect(r.x + 10, r.y + (r.h - tagH) / 2, tagW, tagH, kTestTag, 6));
+            list.push_back(text(r.x + 10, r.y + (r.h - tagH) / 2, tagW, tagH, "TEST", 18 * k, kPlaceholderInk, true));
+            // The placement's name on one line; in large text a shorter line where the long one
+            // would have to shrink.
+            DrawCmd name = text(r.x + tagW + 16, r.y, r.w - tagW - 26, r.h, fmt::format("Test ad: {} banner", placementName(b)),
+                                22 * k, kPlaceholderInk);
+            if (largeText_ && shrunkFontSize(name.text, name.fontSize, false, {name.w, name.h}) < name.fontSize)
+                name.text = "Test ad";
             name.fontSize = shrunkFontSize(name.text, name.fontSize, false, {name.w, name.h});
             name.oneLine = true;
             list.push_back(std::move(name));
         }
     }
-    if (screen_ == Screen::None) return;
+    if (screen_ != Screen::None) appendScreen(list);
+    if (highContrast_) applyHighContrast(list, first);
+}
 
+void SimulatedAdService::appendScreen(DrawList& list) const {
+    const bool large = largeText_;
     list.push_back(rect(0, 0, kRefWidth, kRefHeight, kCurtain));
+    const Rect c = controlRect();
+    if (ring_) {
+        // The focus ring: a white band a little outside the control, the curtain between.
+        constexpr float gap = 7, t = 5;
+        list.push_back(rect(c.x - gap - t, c.y - gap - t, c.w + 2 * (gap + t), c.h + 2 * (gap + t), kControl,
+                            c.h / 2 + gap + t));
+        list.push_back(rect(c.x - gap, c.y - gap, c.w + 2 * gap, c.h + 2 * gap, kCurtain, c.h / 2 + gap));
+    }
     if (screen_ == Screen::Interstitial) {
-        list.push_back(rect(60, 260, 600, 700, kPlaceholder, 28));
-        list.push_back(rect(260, 330, 200, 48, kTestTag, 10));
-        list.push_back(text(260, 330, 200, 48, "TEST", 28, kPlaceholderInk, true));
-        list.push_back(text(60, 420, 600, 70, "Test interstitial", 48, kPlaceholderInk, true));
-        list.push_back(text(60, 520, 600, 40, "A full-screen advertisement", 28, kPlaceholderInk));
-        list.push_back(text(60, 560, 600, 40, "would show here.", 28, kPlaceholderInk));
-        list.push_back(text(60, 860, 600, 40, "No real ad: test mode", 24, kPlaceholderEdge));
-        const Rect c = closeRect();
+        if (!large) {
+            list.push_back(rect(60, 260, 600, 700, kPlaceholder, 28));
+            list.push_back(rect(260, 330, 200, 48, kTestTag, 10));
+            list.push_back(text(260, 330, 200, 48, "TEST", 28, kPlaceholderInk, true));
+            list.push_back(text(60, 420, 600, 70, "Test interstitial", 48, kPlaceholderInk, true));
+            list.push_back(text(60, 520, 600, 40, "A full-screen advertisement", 28, kPlaceholderInk));
+            list.push_back(text(60, 560, 600, 40, "would show here.", 28, kPlaceholderInk));
+            list.push_back(text(60, 860, 600, 40, "No real ad: test mode", 24, kPlaceholderNote));
+        } else {
+            list.push_back(rect(40, 200, 640, 860, kPlaceholder, 28));
+            list.push_back(rect(240, 240, 240, 72, kTestTag, 10));
+            list.push_back(text(240, 240, 240, 72, "TEST", 42, kPlaceholderInk, true));
+            list.push_back(text(60, 340, 600, 190, "Test interstitial", 72, kPlaceholderInk, true));
+            list.push_back(text(80, 560, 560, 200, "A full-screen advertisement would show here.", 42, kPlaceholderInk));
+            list.push_back(text(60, 960, 600, 60, "No real ad: test mode", 36, kPlaceholderNote));
+        }
         list.push_back(rect(c.x, c.y, c.w, c.h, kControl, c.h / 2));
-        list.push_back(text(c.x, c.y, c.w, c.h, "Close  X", 28, kPlaceholderInk, true));
+        list.push_back(text(c.x, c.y, c.w, c.h, "Close  X", large ? 42 : 28, kPlaceholderInk, true));
         return;
     }
 
     // The rewarded test video.
-    list.push_back(rect(260, 170, 200, 48, kTestTag, 10));
-    list.push_back(text(260, 170, 200, 48, "TEST", 28, kPlaceholderInk, true));
-    list.push_back(text(40, 240, 640, 70, "Test video", 52, kControl, true));
-    list.push_back(text(40, 316, 640, 40, fmt::format("Rewarded placement \"{}\"", playing_), 26,
-                        kPlaceholder));
-    list.push_back(rect(50, 400, 620, 380, Color::rgb(0x2b2b2b), 24));
-    list.push_back(text(50, 400, 620, 380, "No real ad: test mode", 30, kPlaceholder));
     const double left = std::max(0.0, videoLeft_);
     const int seconds = int(std::ceil(left - 1e-9));
-    list.push_back(text(40, 820, 640, 60, fmt::format("Reward in {} s", seconds), 44, kControl, true));
     const float done = options_.videoSeconds > 0 ? float(1.0 - left / options_.videoSeconds) : 1.0f;
-    list.push_back(rect(80, 910, 560, 16, Color::rgb(0x555555), 8));
-    if (done > 0) list.push_back(rect(80, 910, 560 * std::clamp(done, 0.0f, 1.0f), 16, kTestTag, 8));
-    list.push_back(text(40, 950, 640, 40, "Skip and there is no reward", 24, kPlaceholder));
-    const Rect s = skipRect();
-    list.push_back(rect(s.x, s.y, s.w, s.h, kControl, s.h / 2));
-    list.push_back(text(s.x, s.y, s.w, s.h, "Skip  >>", 28, kPlaceholderInk, true));
+    const std::string placement = fmt::format("Rewarded placement \"{}\"", playing_);
+    const std::string reward = fmt::format("Reward in {} s", seconds);
+    if (!large) {
+        list.push_back(rect(260, 170, 200, 48, kTestTag, 10));
+        list.push_back(text(260, 170, 200, 48, "TEST", 28, kPlaceholderInk, true));
+        list.push_back(text(40, 240, 640, 70, "Test video", 52, kControl, true));
+        list.push_back(text(40, 316, 640, 40, placement, 26, kPlaceholder));
+        list.push_back(rect(50, 400, 620, 380, kScreen, 24));
+        list.push_back(text(50, 400, 620, 380, "No real ad: test mode", 30, kPlaceholder));
+        list.push_back(text(40, 820, 640, 60, reward, 44, kControl, true));
+        list.push_back(rect(80, 910, 560, 16, kTrack, 8));
+        if (done > 0) list.push_back(rect(80, 910, 560 * std::clamp(done, 0.0f, 1.0f), 16, kTestTag, 8));
+        list.push_back(text(40, 950, 640, 40, "Skip and there is no reward", 24, kPlaceholder));
+    } else {
+        list.push_back(rect(240, 170, 240, 72, kTestTag, 10));
+        list.push_back(text(240, 170, 240, 72, "TEST", 42, kPlaceholderInk, true));
+        list.push_back(text(40, 260, 640, 100, "Test video", 78, kControl, true));
+        list.push_back(text(40, 366, 640, 110, placement, 39, kPlaceholder));
+        list.push_back(rect(50, 490, 620, 330, kScreen, 24));
+        list.push_back(text(50, 490, 620, 330, "No real ad: test mode", 45, kPlaceholder));
+        list.push_back(text(40, 850, 640, 90, reward, 66, kControl, true));
+        list.push_back(rect(80, 960, 560, 16, kTrack, 8));
+        if (done > 0) list.push_back(rect(80, 960, 560 * std::clamp(done, 0.0f, 1.0f), 16, kTestTag, 8));
+        list.push_back(text(40, 996, 640, 100, "Skip and there is no reward", 36, kPlaceholder));
+    }
+    list.push_back(rect(c.x, c.y, c.w, c.h, kControl, c.h / 2));
+    list.push_back(text(c.x, c.y, c.w, c.h, "Skip  >>", large ? 42 : 28, kPlaceholderInk, true));
 }
 
 }  // namespace nb

@@ -61,6 +61,17 @@ public:
     bool handlePointer(Vec2 ref);
     bool handleBack();
     bool blocksInput() const { return screen_ != Screen::None; }
+    // Keys while a video or a card is up (the game behind takes none): the first Move or Press
+    // shows the focus ring on its one control (skip, close), a Press then presses it; Back is
+    // the back key. True when taken.
+    enum class Key { Move, Press, Back };
+    bool handleKey(Key k);
+    // The browser's focus went to the control's mirror: its ring shows.
+    void focusControl();
+    bool ringShown() const { return screen_ != Screen::None && ring_; }
+    // How the player chose to see the game: high contrast themes the overlay, large text sets
+    // its words half as large again in a layout made for them.
+    void setLook(bool highContrast, bool largeText);
     bool needsRedraw() const;
     // Real seconds until something changes on its own (a video second, a ready placement);
     // empty when nothing will until the game or the player acts.
@@ -84,8 +95,10 @@ public:
         bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
     };
     static Rect bannerRect(BannerPlacement p);
-    static Rect skipRect();
-    static Rect closeRect();
+    static Rect skipRect(bool largeText = false);
+    static Rect closeRect(bool largeText = false);
+    // The control of what is up now, in the player's type size (empty when nothing is).
+    Rect controlRect() const;
 
 private:
     enum class Screen { None, Video, Interstitial };
@@ -104,6 +117,8 @@ private:
     void endVideo(ShowResult result);
     void notify(Note note);
     void changed() { dirty_ = true; }
+    void showScreen(Screen s);
+    void appendScreen(DrawList& list) const;
 
     SimulatedAdOptions options_;
     bool initialized_ = false;
@@ -123,6 +138,9 @@ private:
     double videoLeft_ = 0;
     bool failNext_ = false;
     bool failing_ = false;
+    bool ring_ = false;
+    bool highContrast_ = false;
+    bool largeText_ = false;
     mutable bool dirty_ = true;
 };
 

@@ -73,10 +73,12 @@ Color over(Color top, Color under) {
     return {top.r * a + under.r * (1 - a), top.g * a + under.g * (1 - a), top.b * a + under.b * (1 - a), 1};
 }
 
-void applyHighContrast(DrawList& list) {
-    DrawList out;
+void applyHighContrast(DrawList& list, std::size_t first) {
+    if (first >= list.size()) return;
+    DrawList out(list.begin(), list.begin() + std::ptrdiff_t(first));
     out.reserve(list.size() + 8);
-    for (DrawCmd c : list) {
+    for (std::size_t i = first; i < list.size(); ++i) {
+        DrawCmd c = list[i];
         if (surface(c)) {
             if (fullScreen(c)) {
                 // Backdrops, shades and the covering fade: black, each as see-through as it was.

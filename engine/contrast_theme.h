@@ -17,6 +17,8 @@ Color over(Color top, Color under);
 
 inline constexpr float kHighContrast = 7.0f;
 
-void applyHighContrast(DrawList& list);
+// Themes the commands from `first` on, against everything drawn under them (the commands
+// before `first` stay as they are: a backend's overlays go over a frame already themed).
+void applyHighContrast(DrawList& list, std::size_t first = 0);
 
 }  // namespace nb

@@ -181,6 +181,8 @@ void failPanel(SceneBuilder& b, QuestionController& c, const PlayMode& m) {
         GameObject& cont = style::button(b, "RewardedAdsButton", &panel, {360, y}, kWideButton,
                                          kWaitingFill, "CONTINUE WITH A VIDEO", style::kBody,
                                          kWaitingInk);
+        // Nothing to press before its video is ready, not even in the frame before it starts.
+        requireComponent<Button>(cont).interactable = false;
         cont.setTag(std::string(m.continueTag));
         auto& spoken = cont.add<AccessibleName>();
         spoken.name = "Continue by watching a video";

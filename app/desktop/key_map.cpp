@@ -60,7 +60,7 @@ void pressKey(Session& session, const SDL_KeyboardEvent& k) {
             return;
         }
     }
-    o.keys.key(e, {*key, repeat}, ads.blocksInput());
+    o.keys.key(e, {*key, repeat}, ads);
 }
 
 }  // namespace nb::desktop

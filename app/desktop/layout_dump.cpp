@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "backends/common/accessibility.h"
 #include "platform/text.h"
 
 namespace nb::desktop {
@@ -28,8 +29,8 @@ std::string layoutText(Engine& engine, const Session& session, const sdl::Viewpo
         line(b ? "button" : "tap", r, engine.hitTest(r.center()) == o, o->name());
     }
     if (overlays.sheet.isOpen()) {
-        line("overlay", backend::ShareSheet::kCopy, true, "share-copy");
-        line("overlay", backend::ShareSheet::kClose, true, "share-close");
+        line("overlay", overlays.sheet.copyRect(), true, backend::kShareCopy);
+        line("overlay", overlays.sheet.closeRect(), true, backend::kShareClose);
     }
     if (overlays.banner.visible()) line("overlay", overlays.banner.closeRect(), true, "notice-close");
     s << "end\n";

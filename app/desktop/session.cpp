@@ -165,14 +165,22 @@ void Session::toggleMute() {
 
 void Session::afterFrame(Engine& engine) {
     overlays_.keys.refresh(engine);
+    // The overlays look as the player chose, like the game under them.
+    const backend::OverlayLook look = backend::overlayLook(engine.playerOptions().get());
+    overlays_.sheet.setLook(look);
+    ads_.setLook(look.highContrast, look.largeText);
+    if (&engine == engine_.get() && announcer_) narrator_.after(overlays_.sheet, ads_, *announcer_);
 }
 
 void Session::compose(Engine& engine, DrawList& out) const {
     const Overlays& o = overlays_;
     out = engine.drawList();
     if (&engine == engine_.get()) ads_.appendOverlay(out);
+    // The notice and the focus ring in the player's theme (the ads and the sheet theme their own).
+    const std::size_t first = out.size();
     o.banner.append(out);
     if (!o.banner.visible()) o.keys.appendRing(engine, out, ads_.blocksInput());
+    backend::themeFrom(out, first, backend::overlayLook(engine.playerOptions().get()));
     o.sheet.append(out);
 }
 

@@ -12,6 +12,7 @@
 #include "app/desktop/local_clock.h"
 #include "app/desktop/settings.h"
 #include "backends/common/key_map.h"
+#include "backends/common/overlay_narration.h"
 #include "backends/common/share_sheet.h"
 #include "backends/sdl/overlays.h"
 #include "backends/sdl/sdl_audio.h"
@@ -131,6 +132,7 @@ private:
     std::unique_ptr<sdl::VoiceAnnouncer> announcer_;
     std::unique_ptr<Engine> engine_;
     std::string spokenFocus_;  // the focused button the voice last named
+    backend::OverlayNarrator narrator_;  // the voice says the share sheet and ads as they open
     std::optional<int> held_;     // the pointer that is down
     bool heldByOverlay_ = false;  // an overlay took its press
     bool away_ = false;

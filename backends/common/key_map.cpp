@@ -42,6 +42,33 @@ bool KeyboardPlay::sheetKey(KeyPress k) {
     return true;
 }
 
+bool KeyboardPlay::adKey(SimulatedAdService& ads, KeyPress k) {
+    using AdKey = SimulatedAdService::Key;
+    switch (k.key) {
+        case Key::Escape: return k.repeat || ads.handleKey(AdKey::Back);
+        case Key::Tab:
+        case Key::BackTab:
+        case Key::Up:
+        case Key::Down:
+        case Key::Left:
+        case Key::Right: return ads.handleKey(AdKey::Move);
+        case Key::Enter:
+        case Key::Space: return k.repeat || ads.handleKey(AdKey::Press);
+        case Key::One:
+        case Key::Two:
+        case Key::Pause: return true;  // the game behind takes nothing
+    }
+    return true;
+}
+
+bool KeyboardPlay::key(Engine& engine, KeyPress k, SimulatedAdService& ads) {
+    if (!sheet_.isOpen() && ads.blocksInput()) {
+        keyboardInUse_ = true;
+        return adKey(ads, k);
+    }
+    return key(engine, k, false);
+}
+
 bool KeyboardPlay::key(Engine& engine, KeyPress k, bool gameBlocked) {
     keyboardInUse_ = true;
     if (sheet_.isOpen()) return sheetKey(k);

@@ -11,10 +11,13 @@
 //                       closes the pause card. A backend with notices or a back key of its own
 //                       looks at Escape first.
 // While the share sheet is open it takes every key: moves go between its two controls. A held
-// key that repeats moves the ring again, but never answers or presses twice.
+// key that repeats moves the ring again, but never answers or presses twice. While an ad's
+// video or card covers the game, its one control (skip, close) takes the keys the same way and
+// Escape is the back key (a card closes, a video plays on); the game takes none.
 #include <optional>
 #include <string>
 
+#include "ads/simulated_ad_service.h"
 #include "backends/common/keyboard.h"
 #include "backends/common/share_sheet.h"
 
@@ -37,6 +40,8 @@ public:
     // `gameBlocked`: something over the game (a video, an interstitial) takes its input, so
     // keys for the game are swallowed; Escape is then left to the backend.
     bool key(Engine& engine, KeyPress k, bool gameBlocked = false);
+    // The same, with the ad service's overlay taking the keys while it covers the game.
+    bool key(Engine& engine, KeyPress k, SimulatedAdService& ads);
 
     // A pointer was used: the ring hides until the next key.
     void hide();
@@ -54,6 +59,7 @@ public:
 
 private:
     bool sheetKey(KeyPress k);
+    static bool adKey(SimulatedAdService& ads, KeyPress k);
     bool moved(const Engine& engine, Move m);
 
     ShareSheet& sheet_;

@@ -4,9 +4,14 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/contrast_theme.h"
 #include "engine/text_fit.h"
 
 namespace nb::backend {
+
+void themeFrom(DrawList& list, std::size_t first, const OverlayLook& look) {
+    if (look.highContrast) applyHighContrast(list, first);
+}
 
 void addRect(DrawList& list, const RefRect& r, Color c, float radius) {
     if (r.w <= 0 || r.h <= 0) return;

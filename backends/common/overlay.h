@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/draw_list.h"
+#include "platform/player_options.h"
 
 namespace nb::backend {
 
@@ -18,6 +19,17 @@ struct RefRect {
     RefRect grown(float by) const { return {x - by, y - by, w + 2 * by, h + 2 * by}; }
     bool operator==(const RefRect&) const = default;
 };
+
+// The player's choices that change how an overlay looks: high contrast is one pass over the
+// overlay's commands (themedFrom), large text a layout of the overlay's own.
+struct OverlayLook {
+    bool highContrast = false;
+    bool largeText = false;
+};
+// The high contrast theme over the commands from `first` on (what a backend drew over the
+// game, whose own commands the engine has themed already), against everything under them.
+void themeFrom(DrawList& list, std::size_t first, const OverlayLook& look);
+inline OverlayLook overlayLook(const PlayerOptions& o) { return {o.highContrast, o.largeText}; }
 
 // Empty rectangles add nothing.
 void addRect(DrawList& list, const RefRect& r, Color c, float radius = 0);

@@ -24,6 +24,33 @@ void ringAround(DrawList& list, const RefRect& r, float radius) {
 
 }  // namespace
 
+const ShareSheet::Layout& ShareSheet::layout(bool largeText) {
+    static const Layout kGameSize{
+        .sheet = kSheet,
+        .title = {kSheet.x, kSheet.y + 30, kSheet.w, 60},
+        .well = {56, kSheet.y + 96, 608, 196},
+        .subject = {80, kSheet.y + 114, 560, 104},
+        .link = {80, kSheet.y + 222, 560, 56},
+        .copy = kCopy,
+        // Between the copy and close buttons, clear of both focus rings.
+        .status = {kSheet.x + 32, kCopy.y + kCopy.h + 18, kSheet.w - 64, 64},
+        .close = kClose,
+        .titleSize = 40, .subjectSize = 26, .linkSize = 22, .copySize = 30, .statusSize = 22, .closeSize = 28};
+    // Half as large again: the sheet rises to take the room, the copy button's caption takes
+    // two lines and the answer under it up to three.
+    static const Layout kLarge{
+        .sheet = {24, 356, 672, 904},
+        .title = {24, 386, 672, 84},
+        .well = {56, 480, 608, 338},
+        .subject = {80, 498, 560, 200},
+        .link = {80, 710, 560, 90},
+        .copy = {56, 858, 608, 140},
+        .status = {56, 1014, 608, 128},
+        .close = {56, 1156, 608, 86},
+        .titleSize = 60, .subjectSize = 39, .linkSize = 33, .copySize = 45, .statusSize = 33, .closeSize = 42};
+    return largeText ? kLarge : kGameSize;
+}
+
 void ShareSheet::open(const ShareRequest& request, bool fromKeyboard) {
     request_ = request;
     open_ = true;
@@ -65,12 +92,19 @@ void ShareSheet::press(Control c) {
     if (done) copyFinished(*done);
 }
 
+void ShareSheet::focusOn(Control c) {
+    if (!open_) return;
+    focus_ = c;
+    ring_ = true;
+}
+
 bool ShareSheet::handlePointer(Vec2 p) {
     if (!open_) return false;
     ring_ = false;
-    if (kCopy.contains(p))
+    const Layout& l = layout();
+    if (l.copy.contains(p))
         press(Control::Copy);
-    else if (kClose.contains(p) || !kSheet.contains(p))
+    else if (l.close.contains(p) || !l.sheet.contains(p))
         press(Control::Close);
     return true;
 }
@@ -98,24 +132,24 @@ void ShareSheet::append(DrawList& list) const {
     if (!open_) return;
     using namespace palette;
     constexpr float kCopyRadius = 24, kCloseRadius = 22;
+    const Layout& l = layout();
+    const std::size_t first = list.size();
     // The game behind is dimmed all over, so it cannot be taken for live.
     addRect(list, {0, 0, kRefWidth, kRefHeight}, kShade);
-    const RefRect& s = kSheet;
+    const RefRect& s = l.sheet;
     addRect(list, {s.x, s.y + 8, s.w, s.h}, Color::rgb(0x05081a, 0.45f), 32);  // its shadow
     addRect(list, s, kCard, 32);
     addRect(list, {s.x + s.w / 2 - 40, s.y + 14, 80, 8}, kQuiet, 4);  // the sheet's grip
-    addText(list, {s.x, s.y + 30, s.w, 60}, request_.chooserTitle.empty() ? "Share" : request_.chooserTitle, 40,
-            kPaper, true);
+    addText(list, l.title, request_.chooserTitle.empty() ? "Share" : request_.chooserTitle, l.titleSize, kPaper,
+            true);
     // What will be copied: the invitation and, under it, the link, so that a player whose
     // clipboard refuses can still read them.
-    const RefRect well{56, s.y + 96, 608, 196};
-    addRect(list, well, kWell, 18);
-    addText(list, {well.x + 24, well.y + 18, well.w - 48, 104}, trimmed(request_.subject), 26, kPaper, false,
-            Align::Left);
+    addRect(list, l.well, kWell, 18);
+    addText(list, l.subject, trimmed(request_.subject), l.subjectSize, kPaper, false, Align::Left);
     // The link on at most two lines, broken only where an address breaks (after a slash, a dot),
     // its type a little smaller where two lines would not hold it.
-    const RefRect link{well.x + 24, well.y + 126, well.w - 48, 56};
-    float size = 22;
+    const RefRect& link = l.link;
+    float size = l.linkSize;
     std::vector<std::string> lines = linkLines(request_.text, link.w, size);
     while (lines.size() > 2 && size > 12) lines = linkLines(request_.text, link.w, size -= 1);
     const float lineH = link.h / float(std::max<std::size_t>(lines.size(), 2));
@@ -124,20 +158,24 @@ void ShareSheet::append(DrawList& list) const {
                       Align::Left);
 
     // While the clipboard has not answered, the button shows it is busy.
-    addRect(list, kCopy, status_ == Status::Copying ? kMuted : kAmber, kCopyRadius);
-    addText(list, kCopy, kCopyLabel, 30, kInk, true);
-    // Between the copy and close buttons, clear of both focus rings: the short "Copied" line on
-    // one line midway, the longer failure on two.
-    if (status_ == Status::Copied)
-        addFittedText(list, {s.x + 32, kCopy.y + kCopy.h + 26, s.w - 64, 40}, kCopied, 22, kMint);
+    addRect(list, l.copy, status_ == Status::Copying ? kMuted : kAmber, kCopyRadius);
+    addText(list, l.copy, kCopyLabel, l.copySize, kInk, true);
+    // The short "Copied" line on one line midway, the longer failure on two (three in large
+    // text).
+    const RefRect& st = l.status;
+    if (status_ == Status::Copied && !look_.largeText)
+        addFittedText(list, {st.x, st.y + 8, st.w, 40}, kCopied, l.statusSize, kMint);
+    else if (status_ == Status::Copied)
+        addText(list, st, kCopied, l.statusSize, kMint);
     else if (status_ == Status::Failed)
-        addText(list, {s.x + 32, kCopy.y + kCopy.h + 18, s.w - 64, 64}, kCopyFailed, 22, kCoral);
-    addRect(list, kClose, kQuiet, kCloseRadius);
-    addText(list, kClose, kCloseLabel, 28, kPaper, true);
+        addText(list, st, kCopyFailed, l.statusSize, kCoral);
+    addRect(list, l.close, kQuiet, kCloseRadius);
+    addText(list, l.close, kCloseLabel, l.closeSize, kPaper, true);
     if (ringShown()) {
-        if (focus_ == Control::Copy) ringAround(list, kCopy, kCopyRadius);
-        else ringAround(list, kClose, kCloseRadius);
+        if (focus_ == Control::Copy) ringAround(list, l.copy, kCopyRadius);
+        else ringAround(list, l.close, kCloseRadius);
     }
+    themeFrom(list, first, look_);
 }
 
 }  // namespace nb::backend

@@ -23,10 +23,24 @@ public:
     enum class Control { Copy, Close };
     enum class Key { Move, Press, Escape };
 
-    // Where its parts sit, in reference space.
+    // Where its parts sit, in reference space, at the game's own type size.
     static constexpr RefRect kSheet{24, 596, 672, 564};
     static constexpr RefRect kCopy{56, 904, 608, 84};
     static constexpr RefRect kClose{56, 1090, 608, 56};
+
+    // The whole layout, and the type sizes in it; large text has its own, half as large again
+    // and taller, so that every line still fits.
+    struct Layout {
+        RefRect sheet, title, well, subject, link, copy, status, close;
+        float titleSize, subjectSize, linkSize, copySize, statusSize, closeSize;
+    };
+    static const Layout& layout(bool largeText);
+    const Layout& layout() const { return layout(look_.largeText); }
+    RefRect sheetRect() const { return layout().sheet; }
+    RefRect copyRect() const { return layout().copy; }
+    RefRect closeRect() const { return layout().close; }
+    // How the player chose to see the game (set by the backend every frame).
+    void setLook(const OverlayLook& look) { look_ = look; }
 
     static constexpr const char* kCopyLabel = "Copy invitation and link";
     static constexpr const char* kCloseLabel = "Close";
@@ -50,6 +64,8 @@ public:
     // follows the control pressed.
     void press(Control c);
     Control focus() const { return focus_; }
+    // The browser's focus went to a control's mirror: the ring goes there too.
+    void focusOn(Control c);
     bool ringShown() const { return open_ && ring_; }
 
     // True when the sheet took the tap (every tap while it is open). A tap beside the sheet
@@ -69,6 +85,7 @@ private:
     int copies_ = 0;
     Control focus_ = Control::Copy;
     bool ring_ = false;
+    OverlayLook look_;
 };
 
 }  // namespace nb::backend

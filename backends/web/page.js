@@ -341,34 +341,68 @@ var nbPage = (function () {
     }
   }
   function mirrorTarget(el) { return el && el.parentNode && el.parentNode.id === 'a11y' ? el.dataset.target : null; }
+  // A mirror: a button, or for what takes no press (a test banner) a named picture.
+  function newMirror(picture) {
+    if (picture) {
+      var p = document.createElement('div');
+      p.setAttribute('role', 'img');
+      return p;
+    }
+    var b = document.createElement('button');
+    b.type = 'button';
+    b.addEventListener('click', function (e) {
+      var id = mirrorTarget(e.currentTarget);
+      if (!id) return;
+      unlockAudio();
+      withString(id, function (s) { Module._nb_web_activate(s, performance.now()); });
+    });
+    b.addEventListener('focus', function (e) {
+      var id = mirrorTarget(e.currentTarget);
+      if (id) withString(id, function (s) { Module._nb_web_focus_on(s); });
+    });
+    return b;
+  }
+  var opener = null;  // the mirror focused when an overlay (a dialog) opened over the game
   function a11yButtons(json) {
     var root = document.getElementById('a11y');
     if (!root) return;
+    var wasDialog = root.getAttribute('role') === 'dialog';
+    var hadFocus = mirrorTarget(document.activeElement);
     try { mirrors = JSON.parse(json); } catch (e) { mirrors = []; }
     while (root.children.length > mirrors.length) root.lastChild.remove();
     for (var i = 0; i < mirrors.length; i++) {
       var b = root.children[i];
-      if (!b) {
-        b = document.createElement('button');
-        b.type = 'button';
-        b.addEventListener('click', function (e) {
-          var id = mirrorTarget(e.currentTarget);
-          if (!id) return;
-          unlockAudio();
-          withString(id, function (s) { Module._nb_web_activate(s, performance.now()); });
-        });
-        b.addEventListener('focus', function (e) {
-          var id = mirrorTarget(e.currentTarget);
-          if (id) withString(id, function (s) { Module._nb_web_focus_on(s); });
-        });
-        root.appendChild(b);
+      var tag = mirrors[i].picture ? 'DIV' : 'BUTTON';
+      if (!b || b.tagName !== tag) {
+        var made = newMirror(mirrors[i].picture);
+        if (b) root.replaceChild(made, b); else root.appendChild(made);
+        b = made;
       }
       b.dataset.target = mirrors[i].id;
-      if (b.textContent !== mirrors[i].name) b.textContent = mirrors[i].name;
+      if (mirrors[i].picture) b.setAttribute('aria-label', mirrors[i].name);
+      else if (b.textContent !== mirrors[i].name) b.textContent = mirrors[i].name;
+    }
+    // The share sheet or an ad over the game: the layer is a modal dialog of its name, and a
+    // focus that was on the layer goes into it; once closed, back to where it was.
+    var dialog = mirrors.length && mirrors[0].dialog;
+    if (dialog) {
+      root.setAttribute('role', 'dialog');
+      root.setAttribute('aria-modal', 'true');
+      root.setAttribute('aria-label', dialog);
+      if (!wasDialog) opener = hadFocus;
+    } else if (wasDialog) {
+      root.removeAttribute('role');
+      root.removeAttribute('aria-modal');
+      root.removeAttribute('aria-label');
     }
     placeMirrors();
-    // The focused mirror may now stand for another button: the game's ring follows it.
+    if (hadFocus && dialog && !wasDialog && root.firstChild.tagName === 'BUTTON') root.firstChild.focus();
+    if (hadFocus && wasDialog && !dialog) {
+      if (opener) focusMirror(opener);
+      opener = null;
+    }
     var focused = mirrorTarget(document.activeElement);
+    // The focused mirror may now stand for another button: the game's ring follows it.
     if (focused) withString(focused, function (s) { Module._nb_web_focus_on(s); });
   }
   function focusMirror(id) {

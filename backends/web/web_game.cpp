@@ -106,13 +106,18 @@ void WebGame::step(double nowMs) {
     ads_.tick(dt);
     engine_->frame(dt);
     ++frames_;
+    // The overlays look as the player chose, like the game under them.
+    const backend::OverlayLook look = backend::overlayLook(engine_->playerOptions().get());
+    sheet_.setLook(look);
+    ads_.setLook(look.highContrast, look.largeText);
+    narrator_.after(sheet_, ads_, *announcer_);
     if (engine_->sceneName() != shownScene_) {
         shownScene_ = engine_->sceneName();
         host_.sceneShown(shownScene_, shownScene_ == scene::MainMenu);
     }
     keyboard_.refresh(*engine_);
 
-    if (const std::string json = backend::toJson(backend::accessibleInputs(*engine_)); json != buttons_) {
+    if (const std::string json = backend::toJson(backend::accessibleInputs(*engine_, sheet_, ads_)); json != buttons_) {
         buttons_ = json;
         host_.accessibleButtons(buttons_);
     }
@@ -196,7 +201,7 @@ void WebGame::pointerLeave(int pointer) {
 bool WebGame::key(KeyPress k, double nowMs) {
     if (paused_ || noticeShown_) return false;  // the page's own keys reach the notice
     // While a video or an interstitial is up, the game behind it takes nothing.
-    const bool used = keyboard_.key(*engine_, k, ads_.blocksInput());
+    const bool used = keyboard_.key(*engine_, k, ads_);
     step(nowMs);
     return used;
 }
@@ -268,8 +273,8 @@ void WebGame::setOptions(const PlayerOptions& defaults, const std::string& store
 
 void WebGame::activate(const std::string& object, double nowMs) {
     if (paused_ || held_) return;
-    for (const backend::AccessibleInput& in : backend::accessibleInputs(*engine_)) {
-        if (in.object != object) continue;
+    for (const backend::AccessibleInput& in : backend::accessibleInputs(*engine_, sheet_, ads_)) {
+        if (in.object != object || !in.pressable) continue;
         const Vec2 at = view_.refToCss(in.rect.center());
         constexpr int kMirror = -1;  // a pointer id no browser uses
         pointerDown(kMirror, at.x, at.y);
@@ -281,7 +286,7 @@ void WebGame::activate(const std::string& object, double nowMs) {
 // Also called while a frame runs (the page re-points a focused mirror): it only moves the
 // ring, which the next frame draws (asked for here when no frame runs).
 void WebGame::focusOn(const std::string& object) {
-    keyboard_.focusOn(*engine_, object);
+    if (!backend::focusOverlay(sheet_, ads_, object)) keyboard_.focusOn(*engine_, object);
     wake();
 }
 

@@ -16,6 +16,7 @@
 #include "ads/simulated_ad_service.h"
 #include "backends/common/frame_demand.h"
 #include "backends/common/key_map.h"
+#include "backends/common/overlay_narration.h"
 #include "backends/common/share_sheet.h"
 #include "backends/web/share_bridge.h"
 #include "backends/web/viewport.h"
@@ -142,6 +143,7 @@ private:
     WebAndroidBridge android_;
     ShareSheet sheet_;
     KeyboardPlay keyboard_;
+    backend::OverlayNarrator narrator_;
     std::unique_ptr<Engine> engine_;
     Viewport view_;
     double last_ = -1;

@@ -428,6 +428,82 @@ TEST(WebAccessibility, AnnouncementsReachThePageAndSpeakOnlyWithTheVoiceOption) 
     EXPECT_EQ(g.page.spoken, (std::vector<std::string>{"Spoken."}));
 }
 
+// The share sheet over the game: a dialog of its two controls, said with what it will copy as
+// it opens, each control pressed and focused through its mirror, the copy's answer said; the
+// game's own buttons are out of the layer until it closes.
+TEST(WebAccessibility, TheShareSheetIsADialogOfItsTwoControlsSaidAsItOpens) {
+    const SceneRegistry r = testScenes();
+    Game g("Share", r);
+    g.game->activate("OnAndroidTextSharingClick", g.now += 16);
+    ASSERT_TRUE(g.game->sheet().isOpen());
+    EXPECT_EQ(g.page.buttons.back(),
+              R"([{"id":"share-copy","name":"Copy invitation and link","x":56,"y":904,"w":608,"h":84,"dialog":"Share Via"},)"
+              R"({"id":"share-close","name":"Close share sheet","x":56,"y":1090,"w":608,"h":56,"dialog":"Share Via"}])");
+    EXPECT_EQ(g.page.said.back(),
+              "Share Via. Hey I am playing this awesome new game called Numblaze,do give it try and enjoy. "
+              "Link: https://example.org/numblaze. Copy invitation and link, or Close.");
+    g.game->activate("OnAndroidTextSharingClick", g.now += 16);
+    EXPECT_TRUE(g.game->sheet().isOpen()) << "the game behind the sheet has no mirror to press";
+
+    g.game->focusOn("share-close");
+    EXPECT_TRUE(g.game->sheet().ringShown());
+    EXPECT_EQ(g.game->sheet().focus(), ShareSheet::Control::Close);
+    g.game->focusOn("share-copy");
+    EXPECT_EQ(g.game->sheet().focus(), ShareSheet::Control::Copy);
+    g.game->activate("share-copy", g.now += 16);
+    ASSERT_EQ(g.page.copies.size(), 1u);
+    g.game->copyFinished(true, g.now += 50);
+    EXPECT_EQ(g.page.said.back(), ShareSheet::kCopied);
+    g.game->activate("share-close", g.now += 16);
+    EXPECT_FALSE(g.game->sheet().isOpen());
+    EXPECT_EQ(g.page.buttons.back(),
+              R"([{"id":"OnAndroidTextSharingClick","name":"OnAndroidTextSharingClick","x":210,"y":590,"w":300,"h":100}])");
+}
+
+// An ad's video or card over the game: a dialog of its one control, said as it comes; the
+// keyboard reaches that control too (the first key shows its ring), Escape closes a card.
+// A test banner is a named picture in the layer, which presses nothing.
+TEST(WebAccessibility, AnAdsVideoAndCardAreDialogsOfTheirControlAndBannersArePictures) {
+    const SceneRegistry r = testScenes();
+    Game g("Buttons", r);
+    SimulatedAdService& ads = g.game->ads();
+    ads.showBanner(BannerPlacement::Smart);
+    g.frames(1);
+    EXPECT_EQ(g.page.buttons.back().substr(g.page.buttons.back().rfind("{")),
+              R"({"id":"ad-banner-smart","name":"Test ad: smart banner","x":0,"y":1180,"w":720,"h":100,"picture":true}])");
+    g.game->activate("ad-banner-smart", g.now += 16);
+    EXPECT_TRUE(g.probe().calls.empty());
+
+    ads.initialize("1234567", true);
+    g.frames(120);
+    ads.show("Continue");
+    g.frames(1);
+    ASSERT_TRUE(ads.videoPlaying());
+    EXPECT_EQ(g.page.buttons.back(),
+              R"([{"id":"ad-skip","name":"Skip video, no reward","x":508,"y":40,"w":180,"h":72,"dialog":"Test video"}])");
+    EXPECT_EQ(g.page.said.back(), "Test video, no real ad. Reward in 5 seconds. Skip video, and there is no reward.");
+    EXPECT_TRUE(g.key(Key::Tab));
+    EXPECT_TRUE(ads.ringShown());
+    EXPECT_TRUE(ads.videoPlaying()) << "the first key only shows the ring";
+    EXPECT_TRUE(g.key(Key::Enter));
+    EXPECT_FALSE(ads.videoPlaying()) << "skipped";
+
+    ads.showInterstitial();
+    g.frames(1);
+    EXPECT_EQ(g.page.buttons.back(),
+              R"([{"id":"ad-close","name":"Close advertisement","x":508,"y":40,"w":180,"h":72,"dialog":"Test interstitial"}])");
+    EXPECT_EQ(g.page.said.back(), backend::kInterstitialSentence);
+    g.game->focusOn("ad-close");
+    EXPECT_TRUE(ads.ringShown());
+    g.game->activate("ad-close", g.now += 16);
+    EXPECT_FALSE(ads.interstitialShowing());
+    ads.showInterstitial();
+    g.frames(1);
+    EXPECT_TRUE(g.key(Key::Escape));
+    EXPECT_FALSE(ads.interstitialShowing()) << "Escape is the back key";
+    EXPECT_TRUE(g.probe().calls.empty()) << "the game behind took nothing";
+}
+
 // The page keeps the Options screen's choices apart from progress; the browser's reduced
 // motion is only their default.
 TEST(WebAccessibility, StoredOptionsWinOverTheBrowsersDefaults) {

@@ -2,12 +2,14 @@
 // game shows is a real button in the accessibility tree, named by the game, in reading order;
 // a polite live region says each question as a sentence that can be answered, its result and
 // each panel. A listener plays a whole run through that alone, and axe-core (pinned) finds no
-// violation on the menu, a question, the fail panel or the options screen.
+// violation on the menu, a question, the fail panel or the options screen. The backend's own
+// overlays (the share sheet, a test video) are dialogs of their named buttons, said as they
+// open, with no violation either, and played by the browser's own keys.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { launch, needScenes, openGame, ready, store, waitScene } from './lib.mjs';
+import { INVITATION, URL, launch, needScenes, openGame, question, ready, record, store, tap, waitScene } from './lib.mjs';
 
 const require = createRequire(import.meta.url);
 const axeSource = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
@@ -36,6 +38,49 @@ async function canvasInTree(page) {
   } finally {
     await cdp.detach();
   }
+}
+
+// The dialogs of the tree, by name.
+async function treeDialogs(page) {
+  const cdp = await page.context().newCDPSession(page);
+  try {
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    return nodes.filter((n) => !n.ignored && n.role?.value === 'dialog').map((n) => n.name?.value ?? '');
+  } finally {
+    await cdp.detach();
+  }
+}
+
+// The name of the element with the browser's focus.
+const focusedName = (page) => page.evaluate(() => document.activeElement?.textContent ?? null);
+
+// How far each mirror lies from the reference rectangle it stands for, in CSS pixels.
+const offsets = (page, name, [x, y, w, h]) => page.evaluate(({ name, x, y, w, h }) => {
+  const b = [...document.querySelectorAll('#a11y button')].find((e) => e.textContent === name).getBoundingClientRect();
+  const a = numblaze.refToClient(x, y), z = numblaze.refToClient(x + w, y + h);
+  return Math.max(Math.abs(b.x - a.x), Math.abs(b.y - a.y), Math.abs(b.right - z.x), Math.abs(b.bottom - z.y));
+}, { name, x, y, w, h });
+
+// The browser's focus on the named button, then its key: Enter presses it.
+async function focusAndEnter(page, name) {
+  await page.waitForFunction((n) => {
+    const b = [...document.querySelectorAll('#a11y button')].find((e) => e.textContent === n);
+    b?.focus();
+    return b && document.activeElement === b;
+  }, name, { timeout: 5000 });
+  await page.keyboard.press('Enter');
+}
+
+// A screen reader moving to the named button and pressing it, in one step of the page (the
+// panel's buttons come and go from the layer while it opens).
+async function pressFocused(page, name) {
+  await page.waitForFunction((n) => {
+    const b = [...document.querySelectorAll('#a11y button')].find((e) => e.textContent === n);
+    if (!b) return false;
+    b.focus();
+    b.click();
+    return true;
+  }, name, { timeout: 5000 });
 }
 
 // What a screen reader's "activate" does: a click on the named button.
@@ -182,5 +227,69 @@ test('without a speech service the voice option says so', async (t) => {
   assert.ok(!names.some((s) => s.startsWith('Voice')), `no voice button to press: ${names}`);
   assert.equal(await page.evaluate(() => numblaze.text('onVoice')), 'VOICE: NOT AVAILABLE');
   assert.equal(await page.evaluate(() => numblaze.text('voiceMissing')), 'No speech service on this device.');
+  await page.close();
+});
+
+test('the share sheet is a dialog of its two named buttons, said as it opens and played with the keys', { timeout: 60000 }, async (t) => {
+  const page = await openGame(browser, {
+    context: { permissions: ['clipboard-read', 'clipboard-write'] },
+    init: () => { delete Navigator.prototype.share; delete Navigator.prototype.canShare; },
+  });
+  if (!(await needScenes(t, page, 'MainMenu'))) return page.close();
+  await waitScene(page, 'MainMenu');
+  let n = await saidCount(page);
+  await focusAndEnter(page, 'Share');
+  assert.equal(await heard(page, /^Share Via\./, n),
+    `Share Via. ${INVITATION.trim()}. Link: ${URL}. Copy invitation and link, or Close.`);
+  assert.deepEqual(await treeButtons(page), ['Copy invitation and link', 'Close share sheet'],
+    'the game behind the sheet is out of the tree');
+  assert.deepEqual(await treeDialogs(page), ['Share Via']);
+  assert.equal(await focusedName(page), 'Copy invitation and link', 'the focus went into the sheet');
+  assert.ok(await offsets(page, 'Copy invitation and link', [56, 904, 608, 84]) < 1, 'over the copy button');
+  assert.ok(await offsets(page, 'Close share sheet', [56, 1090, 608, 56]) < 1, 'over the close button');
+  await axe(page, 'the share sheet');
+
+  // The browser's own keys: Enter presses the focused button, Tab moves to the next.
+  n = await saidCount(page);
+  await page.keyboard.press('Enter');
+  assert.equal(await heard(page, /^Copied/, n), 'Copied. Paste it anywhere to invite a friend.');
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), INVITATION + URL);
+  await page.keyboard.press('Tab');
+  assert.equal(await focusedName(page), 'Close share sheet');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => numblaze.sheet() === 'closed');
+  await page.waitForFunction(() => document.querySelector('#a11y').getAttribute('role') === null);
+  assert.equal(await focusedName(page), 'Share', 'back on the button that opened it');
+  assert.ok((await treeButtons(page)).includes('Sum, best 0'), 'the menu is back in the tree');
+  assert.deepEqual(await treeDialogs(page), []);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('a test video is a dialog of its skip button, said as it opens; Enter skips it', { timeout: 60000 }, async (t) => {
+  const page = await openGame(browser, { seed: { 'numblaze.progress': record({ Counter: 2, Score: 4, tutorial: 1 }) } });
+  if (!(await needScenes(t, page, 'MainMenu', 'Add'))) return page.close();
+  await waitScene(page, 'MainMenu');
+  await tap(page, 'onPlay');
+  await waitScene(page, 'Add');
+  await question(page);
+  await tap(page, 'Wrong');
+  await page.waitForFunction(() => numblaze.rect('Failedpanel')?.active, null, { timeout: 5000 });
+  // The continue button is in the layer once its video has loaded.
+  const n = await saidCount(page);
+  await pressFocused(page, 'Continue by watching a video');
+  assert.equal(await heard(page, /^Test video/, n),
+    'Test video, no real ad. Reward in 5 seconds. Skip video, and there is no reward.');
+  assert.deepEqual(await treeButtons(page), ['Skip video, no reward'], 'the fail panel behind is out of the tree');
+  assert.deepEqual(await treeDialogs(page), ['Test video']);
+  assert.equal(await focusedName(page), 'Skip video, no reward', 'the focus went into the video');
+  assert.ok(await offsets(page, 'Skip video, no reward', [508, 40, 180, 72]) < 1, 'over the skip button');
+  await axe(page, 'a test video');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => !document.querySelector('#a11y').getAttribute('role'));
+  const back = await treeButtons(page);
+  assert.ok(back.includes('Home') && back.includes('Retry'), `skipped: the fail panel again, ${back}`);
+  assert.equal(await store(page, 'Counter'), 3, 'no continue for a skipped video');
+  assert.deepEqual(page.errors, []);
   await page.close();
 });
