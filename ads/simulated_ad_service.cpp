@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "engine/contrast_theme.h"
+#include "engine/engine.h"
 #include "engine/text_fit.h"
 
 namespace nb {
@@ -100,6 +101,13 @@ SimulatedAdService::Rect SimulatedAdService::controlRect() const {
         case Screen::None: break;
     }
     return {};
+}
+
+SimulatedAdService::Rect SimulatedAdService::controlArea() const {
+    const Rect r = controlRect();
+    if (r.w <= 0) return r;
+    const float w = std::max(r.w, Engine::kMinTarget), h = std::max(r.h, Engine::kMinTarget);
+    return {r.x - (w - r.w) / 2, r.y - (h - r.h) / 2, w, h};
 }
 
 void SimulatedAdService::setLook(bool highContrast, bool largeText) {
@@ -275,10 +283,10 @@ void SimulatedAdService::tick(double realSeconds) {
 bool SimulatedAdService::handlePointer(Vec2 p) {
     switch (screen_) {
         case Screen::Video:
-            if (skipRect(largeText_).contains(p)) endVideo(ShowResult::Skipped);
+            if (controlArea().contains(p)) endVideo(ShowResult::Skipped);
             return true;  // nothing reaches the game while a video plays
         case Screen::Interstitial:
-            if (closeRect(largeText_).contains(p)) showScreen(Screen::None);
+            if (controlArea().contains(p)) showScreen(Screen::None);
             return true;
         case Screen::None:
             break;

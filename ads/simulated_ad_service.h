@@ -97,8 +97,10 @@ public:
     static Rect bannerRect(BannerPlacement p);
     static Rect skipRect(bool largeText = false);
     static Rect closeRect(bool largeText = false);
-    // The control of what is up now, in the player's type size (empty when nothing is).
+    // The control of what is up now, in the player's type size (empty when nothing is), and
+    // where it takes a press: at least Engine::kMinTarget each way.
     Rect controlRect() const;
+    Rect controlArea() const;
 
 private:
     enum class Screen { None, Video, Interstitial };

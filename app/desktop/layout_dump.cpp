@@ -29,8 +29,8 @@ std::string layoutText(Engine& engine, const Session& session, const sdl::Viewpo
         line(b ? "button" : "tap", r, engine.hitTest(r.center()) == o, o->name());
     }
     if (overlays.sheet.isOpen()) {
-        line("overlay", overlays.sheet.copyRect(), true, backend::kShareCopy);
-        line("overlay", overlays.sheet.closeRect(), true, backend::kShareClose);
+        line("overlay", overlays.sheet.copyArea(), true, backend::kShareCopy);
+        line("overlay", overlays.sheet.closeArea(), true, backend::kShareClose);
     }
     if (overlays.banner.visible()) line("overlay", overlays.banner.closeRect(), true, "notice-close");
     s << "end\n";

@@ -37,12 +37,12 @@ std::vector<AccessibleInput> accessibleInputs(const Engine& engine, const ShareS
     // The sheet is drawn over everything, an ad's video or card over the game.
     if (sheet.isOpen()) {
         const std::string title = sheet.request().chooserTitle.empty() ? "Share" : sheet.request().chooserTitle;
-        return {{kShareCopy, ShareSheet::kCopyLabel, sheet.copyRect(), title},
-                {kShareClose, "Close share sheet", sheet.closeRect(), title}};
+        return {{kShareCopy, ShareSheet::kCopyLabel, sheet.copyArea(), title},
+                {kShareClose, "Close share sheet", sheet.closeArea(), title}};
     }
-    if (ads.videoPlaying()) return {{kAdSkip, "Skip video, no reward", refRect(ads.controlRect()), "Test video"}};
+    if (ads.videoPlaying()) return {{kAdSkip, "Skip video, no reward", refRect(ads.controlArea()), "Test video"}};
     if (ads.interstitialShowing())
-        return {{kAdClose, "Close advertisement", refRect(ads.controlRect()), "Test interstitial"}};
+        return {{kAdClose, "Close advertisement", refRect(ads.controlArea()), "Test interstitial"}};
     std::vector<AccessibleInput> out = accessibleInputs(engine);
     if (ads.testMode())
         for (BannerPlacement b : kBannerPlacements)

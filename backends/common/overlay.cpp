@@ -5,9 +5,17 @@
 #include <string_view>
 
 #include "engine/contrast_theme.h"
+#include "engine/engine.h"
 #include "engine/text_fit.h"
 
 namespace nb::backend {
+
+static_assert(kMinPress == Engine::kMinTarget, "an overlay's control takes a press like a game's input");
+
+RefRect pressArea(const RefRect& r) {
+    const float w = std::max(r.w, kMinPress), h = std::max(r.h, kMinPress);
+    return {r.x - (w - r.w) / 2, r.y - (h - r.h) / 2, w, h};
+}
 
 void themeFrom(DrawList& list, std::size_t first, const OverlayLook& look) {
     if (look.highContrast) applyHighContrast(list, first);

@@ -31,6 +31,11 @@ struct OverlayLook {
 void themeFrom(DrawList& list, std::size_t first, const OverlayLook& look);
 inline OverlayLook overlayLook(const PlayerOptions& o) { return {o.highContrast, o.largeText}; }
 
+// Where a control takes a press: its rectangle grown to at least kMinPress each way about its
+// middle, as the game's inputs are (Engine::kMinTarget: 44 CSS pixels on the narrowest phone).
+inline constexpr float kMinPress = 100;
+RefRect pressArea(const RefRect& r);
+
 // Empty rectangles add nothing.
 void addRect(DrawList& list, const RefRect& r, Color c, float radius = 0);
 void addCircle(DrawList& list, Vec2 center, float radius, Color c);

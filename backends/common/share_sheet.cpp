@@ -35,19 +35,21 @@ const ShareSheet::Layout& ShareSheet::layout(bool largeText) {
         // Between the copy and close buttons, clear of both focus rings.
         .status = {kSheet.x + 32, kCopy.y + kCopy.h + 18, kSheet.w - 64, 64},
         .close = kClose,
-        .titleSize = 40, .subjectSize = 26, .linkSize = 22, .copySize = 30, .statusSize = 22, .closeSize = 28};
-    // Half as large again: the sheet rises to take the room, the copy button's caption takes
-    // two lines and the answer under it up to three.
+        .titleSize = 40, .subjectSize = 26, .linkSize = 22, .copySize = 30, .statusSize = 22, .closeSize = 28,
+        .linkLines = 2};
+    // Half as large again: the sheet rises to take the room, the link may take three lines and
+    // the answer under the copy button too.
     static const Layout kLarge{
         .sheet = {24, 356, 672, 904},
         .title = {24, 386, 672, 84},
-        .well = {56, 480, 608, 338},
+        .well = {56, 480, 608, 378},
         .subject = {80, 498, 560, 200},
-        .link = {80, 710, 560, 90},
-        .copy = {56, 858, 608, 140},
-        .status = {56, 1014, 608, 128},
+        .link = {80, 706, 560, 134},
+        .copy = {56, 890, 608, 110},
+        .status = {56, 1016, 608, 128},
         .close = {56, 1156, 608, 86},
-        .titleSize = 60, .subjectSize = 39, .linkSize = 33, .copySize = 45, .statusSize = 33, .closeSize = 42};
+        .titleSize = 60, .subjectSize = 39, .linkSize = 33, .copySize = 45, .statusSize = 33, .closeSize = 42,
+        .linkLines = 3};
     return largeText ? kLarge : kGameSize;
 }
 
@@ -102,9 +104,9 @@ bool ShareSheet::handlePointer(Vec2 p) {
     if (!open_) return false;
     ring_ = false;
     const Layout& l = layout();
-    if (l.copy.contains(p))
+    if (copyArea().contains(p))
         press(Control::Copy);
-    else if (l.close.contains(p) || !l.sheet.contains(p))
+    else if (closeArea().contains(p) || !l.sheet.contains(p))
         press(Control::Close);
     return true;
 }
@@ -146,14 +148,15 @@ void ShareSheet::append(DrawList& list) const {
     // clipboard refuses can still read them.
     addRect(list, l.well, kWell, 18);
     addText(list, l.subject, trimmed(request_.subject), l.subjectSize, kPaper, false, Align::Left);
-    // The link on at most two lines, broken only where an address breaks (after a slash, a dot),
-    // its type a little smaller where two lines would not hold it.
+    // The link on at most two lines (three in large text), broken only where an address breaks
+    // (after a slash, a dot), its type a little smaller where those would not hold it.
     const RefRect& link = l.link;
+    const std::size_t most = std::size_t(l.linkLines);
     float size = l.linkSize;
     std::vector<std::string> lines = linkLines(request_.text, link.w, size);
-    while (lines.size() > 2 && size > 12) lines = linkLines(request_.text, link.w, size -= 1);
-    const float lineH = link.h / float(std::max<std::size_t>(lines.size(), 2));
-    for (std::size_t i = 0; i < lines.size() && i < 2; ++i)
+    while (lines.size() > most && size > 12) lines = linkLines(request_.text, link.w, size -= 1);
+    const float lineH = link.h / float(std::max(lines.size(), most));
+    for (std::size_t i = 0; i < lines.size() && i < most; ++i)
         addFittedText(list, {link.x, link.y + lineH * float(i), link.w, lineH}, lines[i], size, kSky, false,
                       Align::Left);
 

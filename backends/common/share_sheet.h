@@ -33,12 +33,17 @@ public:
     struct Layout {
         RefRect sheet, title, well, subject, link, copy, status, close;
         float titleSize, subjectSize, linkSize, copySize, statusSize, closeSize;
+        int linkLines;  // at most, before its type shrinks
     };
     static const Layout& layout(bool largeText);
     const Layout& layout() const { return layout(look_.largeText); }
     RefRect sheetRect() const { return layout().sheet; }
     RefRect copyRect() const { return layout().copy; }
     RefRect closeRect() const { return layout().close; }
+    // Where each takes a press (and where the browser's mirror of it lies): at least
+    // kMinPress each way.
+    RefRect copyArea() const { return pressArea(layout().copy); }
+    RefRect closeArea() const { return pressArea(layout().close); }
     // How the player chose to see the game (set by the backend every frame).
     void setLook(const OverlayLook& look) { look_ = look; }
 

@@ -13,22 +13,14 @@
 
 #include "harness/harness.h"
 #include "scenes/registry.h"
+#include "tests/scenes/frame_measure.h"
 #include "tests/scenes/screens.h"
 
 namespace nb {
 namespace {
 
-double lin(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
-double luminance(Color c) { return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b); }
-double ratio(Color a, Color b) {
-    const double x = luminance(a), y = luminance(b);
-    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
-}
-Color blend(Color top, Color under) {
-    const double a = std::clamp(double(top.a), 0.0, 1.0);
-    return {float(top.r * a + under.r * (1 - a)), float(top.g * a + under.g * (1 - a)),
-            float(top.b * a + under.b * (1 - a)), 1};
-}
+using test::blend;
+double ratio(Color a, Color b) { return test::contrast(a, b); }
 
 // What a painter is asked to draw, in order.
 struct Prim {

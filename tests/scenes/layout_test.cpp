@@ -12,6 +12,7 @@
 #include "engine/text_fit.h"
 #include "scenes/registry.h"
 #include "scenes/style.h"
+#include "tests/scenes/frame_measure.h"
 #include "tests/scenes/screens.h"
 
 namespace nb {
@@ -26,37 +27,7 @@ const SceneRegistry& registry() {
     return r;
 }
 
-// The lines a painter wraps a label into: its own line feeds, then words where they run out.
-std::vector<std::string> wrapped(const DrawCmd& c) {
-    std::vector<std::string> out;
-    std::string text = c.text;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t nl = text.find('\n', start);
-        const std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-        start = nl == std::string::npos ? text.size() + 1 : nl + 1;
-        if (c.oneLine) {
-            out.push_back(para);
-            continue;
-        }
-        std::string line;
-        std::size_t p = 0;
-        while (p <= para.size()) {
-            const std::size_t sp = para.find(' ', p);
-            const std::string word = para.substr(p, sp == std::string::npos ? std::string::npos : sp - p);
-            p = sp == std::string::npos ? para.size() + 1 : sp + 1;
-            const std::string next = line.empty() ? word : line + " " + word;
-            if (!line.empty() && c.fontSize * textWidthEm(next, c.bold) > c.w) {
-                out.push_back(line);
-                line = word;
-            } else {
-                line = next;
-            }
-        }
-        out.push_back(line);
-    }
-    return out;
-}
+using test::wrappedLines;
 
 struct Extent {
     float x0, y0, x1, y1;
@@ -92,7 +63,7 @@ TEST_P(Layout, EveryTextFitsItsBoxAndNoneRunsIntoAnother) {
     for (const DrawCmd* c : texts) {
         if (std::size_t(c - list.data()) < top) continue;
         const std::string what = (c->source ? c->source->name() : std::string("?")) + " \"" + c->text + "\"";
-        const auto lines = wrapped(*c);
+        const auto lines = wrappedLines(*c);
         float wide = 0;
         for (const auto& l : lines) wide = std::max(wide, c->fontSize * textWidthEm(l, c->bold));
         const float tall = float(lines.size()) * c->fontSize * lineHeightEm(c->bold);

@@ -437,8 +437,8 @@ TEST(WebAccessibility, TheShareSheetIsADialogOfItsTwoControlsSaidAsItOpens) {
     g.game->activate("OnAndroidTextSharingClick", g.now += 16);
     ASSERT_TRUE(g.game->sheet().isOpen());
     EXPECT_EQ(g.page.buttons.back(),
-              R"([{"id":"share-copy","name":"Copy invitation and link","x":56,"y":904,"w":608,"h":84,"dialog":"Share Via"},)"
-              R"({"id":"share-close","name":"Close share sheet","x":56,"y":1090,"w":608,"h":56,"dialog":"Share Via"}])");
+              R"([{"id":"share-copy","name":"Copy invitation and link","x":56,"y":896,"w":608,"h":100,"dialog":"Share Via"},)"
+              R"({"id":"share-close","name":"Close share sheet","x":56,"y":1068,"w":608,"h":100,"dialog":"Share Via"}])");
     EXPECT_EQ(g.page.said.back(),
               "Share Via. Hey I am playing this awesome new game called Numblaze,do give it try and enjoy. "
               "Link: https://example.org/numblaze. Copy invitation and link, or Close.");
@@ -480,7 +480,7 @@ TEST(WebAccessibility, AnAdsVideoAndCardAreDialogsOfTheirControlAndBannersArePic
     g.frames(1);
     ASSERT_TRUE(ads.videoPlaying());
     EXPECT_EQ(g.page.buttons.back(),
-              R"([{"id":"ad-skip","name":"Skip video, no reward","x":508,"y":40,"w":180,"h":72,"dialog":"Test video"}])");
+              R"([{"id":"ad-skip","name":"Skip video, no reward","x":508,"y":26,"w":180,"h":100,"dialog":"Test video"}])");
     EXPECT_EQ(g.page.said.back(), "Test video, no real ad. Reward in 5 seconds. Skip video, and there is no reward.");
     EXPECT_TRUE(g.key(Key::Tab));
     EXPECT_TRUE(ads.ringShown());
@@ -491,7 +491,7 @@ TEST(WebAccessibility, AnAdsVideoAndCardAreDialogsOfTheirControlAndBannersArePic
     ads.showInterstitial();
     g.frames(1);
     EXPECT_EQ(g.page.buttons.back(),
-              R"([{"id":"ad-close","name":"Close advertisement","x":508,"y":40,"w":180,"h":72,"dialog":"Test interstitial"}])");
+              R"([{"id":"ad-close","name":"Close advertisement","x":508,"y":26,"w":180,"h":100,"dialog":"Test interstitial"}])");
     EXPECT_EQ(g.page.said.back(), backend::kInterstitialSentence);
     g.game->focusOn("ad-close");
     EXPECT_TRUE(ads.ringShown());

@@ -245,8 +245,8 @@ test('the share sheet is a dialog of its two named buttons, said as it opens and
     'the game behind the sheet is out of the tree');
   assert.deepEqual(await treeDialogs(page), ['Share Via']);
   assert.equal(await focusedName(page), 'Copy invitation and link', 'the focus went into the sheet');
-  assert.ok(await offsets(page, 'Copy invitation and link', [56, 904, 608, 84]) < 1, 'over the copy button');
-  assert.ok(await offsets(page, 'Close share sheet', [56, 1090, 608, 56]) < 1, 'over the close button');
+  assert.ok(await offsets(page, 'Copy invitation and link', [56, 896, 608, 100]) < 1, 'over the copy button, grown to its press area');
+  assert.ok(await offsets(page, 'Close share sheet', [56, 1068, 608, 100]) < 1, 'over the close button, grown to its press area');
   await axe(page, 'the share sheet');
 
   // The browser's own keys: Enter presses the focused button, Tab moves to the next.
@@ -283,7 +283,7 @@ test('a test video is a dialog of its skip button, said as it opens; Enter skips
   assert.deepEqual(await treeButtons(page), ['Skip video, no reward'], 'the fail panel behind is out of the tree');
   assert.deepEqual(await treeDialogs(page), ['Test video']);
   assert.equal(await focusedName(page), 'Skip video, no reward', 'the focus went into the video');
-  assert.ok(await offsets(page, 'Skip video, no reward', [508, 40, 180, 72]) < 1, 'over the skip button');
+  assert.ok(await offsets(page, 'Skip video, no reward', [508, 26, 180, 100]) < 1, 'over the skip button, grown to its press area');
   await axe(page, 'a test video');
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => !document.querySelector('#a11y').getAttribute('role'));
