@@ -189,10 +189,12 @@ public:
     void roundRect(float, float, float, float, float, Color) override { ++rects; }
     void circle(float, float, float, Color) override { ++circles; }
     void text(const DrawCmd&) override {}
-    void shape(std::string_view id, const VectorShape&, float x, float y, float w, float h, Color) override {
+    void shape(std::string_view id, const VectorShape& s, float x, float y, float w, float h, Color) override {
         shapes.push_back(std::string(id));
         box = {x, y, w, h};
+        last = s;
     }
+    VectorShape last;
     int rects = 0, circles = 0;
     std::vector<std::string> shapes;
     struct {
@@ -223,6 +225,47 @@ TEST(PaintSprite, HeartsMarksAndTheSpeakerAreOneSmoothShapeEach) {
             }
     }
     EXPECT_EQ(vectorShape("die-3"), nullptr) << "dice stay rectangles and circles";
+}
+
+// A chart's segment: a line of one width across a box of any shape, its round ends touching the
+// box's edges, from the bottom left up or from the top left down.
+TEST(PaintSprite, LinesCrossTheirWholeBoxAtOneWidth) {
+    struct Case {
+        const char* id;
+        float w, h;
+        bool up;
+    };
+    for (const Case& c : {Case{"line-up-6", 200, 56, true}, Case{"line-down-6", 40, 300, false},
+                          Case{"line-up-6", 120, 6, true}}) {
+        SCOPED_TRACE(std::string(c.id) + " " + std::to_string(c.w) + "x" + std::to_string(c.h));
+        CountingPainter p;
+        paintSprite(c.id, 10, 20, c.w, c.h, Color::rgb(0xffb627), p);
+        ASSERT_EQ(p.shapes.size(), 1u);
+        EXPECT_EQ(p.shapes[0].rfind(std::string(c.id) + " ", 0), 0u) << "the id names the box's shape too";
+        EXPECT_FLOAT_EQ(p.box.x, 10);
+        EXPECT_FLOAT_EQ(p.box.w, c.w) << "not squared like an icon";
+        EXPECT_FLOAT_EQ(p.box.h, c.h);
+        float x0 = 2, x1 = -1, y0 = 2, y1 = -1;
+        Vec2 lowest{0, -1};
+        for (const Contour& k : p.last.contours)
+            for (const Vec2& pt : k) {
+                ASSERT_TRUE(pt.x == pt.x && pt.y == pt.y) << "no NaN";
+                x0 = std::min(x0, pt.x), x1 = std::max(x1, pt.x), y0 = std::min(y0, pt.y), y1 = std::max(y1, pt.y);
+                if (pt.y > lowest.y) lowest = pt;
+            }
+        EXPECT_NEAR(x0, 0, 1e-4);
+        EXPECT_NEAR(x1, 1, 1e-4);
+        EXPECT_NEAR(y0, 0, 1e-4);
+        EXPECT_NEAR(y1, 1, 1e-4);
+        if (c.h > 6) {
+            EXPECT_EQ(lowest.x < 0.5f, c.up) << "the low end is at the left of a rising line";
+        }
+    }
+    // Two boxes of one pixel size but another shape are not one rasterised shape.
+    CountingPainter a, b;
+    paintSprite("line-up-6", 0, 0, 100, 50, Color::rgb(0xffffff), a);
+    paintSprite("line-up-6", 0, 0, 100, 60, Color::rgb(0xffffff), b);
+    EXPECT_NE(a.shapes[0], b.shapes[0]);
 }
 
 }  // namespace
