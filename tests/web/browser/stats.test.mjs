@@ -2,7 +2,7 @@
 // times drawn on the canvas by the page's painter, the screen said in words, and the export card.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { countColour, launch, needScenes, openGame, rect, screenshot, tap, text, waitScene } from './lib.mjs';
+import { countColour, launch, needScenes, openGame, question, rect, screenshot, startMode, tap, text, waitScene } from './lib.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -55,6 +55,41 @@ test('stats after a practice round: its row, the answer times drawn, the words s
   assert.ok((await text(page, 'exportMessage')).length > 0, 'the card says what became of the file');
   await tap(page, 'exportDone');
   await page.waitForFunction(() => !numblaze.rect('exportPanel').active);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+const AMBER = [0xff / 255, 0xb6 / 255, 0x27 / 255];
+
+test('stats after two runs: the chart line drawn between its dots on the canvas', async (t) => {
+  const page = await openGame(browser);
+  if (!(await needScenes(t, page, 'MainMenu', 'Add', 'Stats'))) return page.close();
+  // Two sum runs: two right answers then three wrong ones, and one right then three wrong.
+  for (const rights of [2, 1]) {
+    await startMode(page);
+    let load = await question(page);
+    for (let i = 0; i < rights + 3; i++) {
+      await tap(page, i < rights ? 'Right' : 'Wrong');
+      if (i < rights + 2) load = await question(page, load);
+    }
+    await page.waitForFunction(() => numblaze.rect('Failedpanel')?.active);
+    await tap(page, 'onHome');
+    await waitScene(page, 'MainMenu');
+  }
+  await tap(page, 'onStats');
+  await waitScene(page, 'Stats');
+  await page.waitForFunction(() => numblaze.text('statsAddPLAYS') === '2');
+  assert.equal(await text(page, 'statsAddBEST'), '2');
+  await page.waitForTimeout(300);
+  const img = await screenshot(page, 'stats-runs');
+  const scale = img.w / 450;
+  const px = (r) => ({ x: r.x * scale, y: r.y * scale, w: r.w * scale, h: r.h * scale });
+  const chart = px((await rect(page, 'statsChart')).client);
+  assert.ok(countColour(img, chart, AMBER) > 40, 'the chart is drawn');
+  // Halfway between the two dots: the line.
+  const a = (await rect(page, 'statsChartDot0')).client, b = (await rect(page, 'statsChartDot1')).client;
+  const mid = { x: ((a.cx + b.cx) / 2 - 4) * scale, y: ((a.cy + b.cy) / 2 - 4) * scale, w: 8 * scale, h: 8 * scale };
+  assert.ok(countColour(img, mid, AMBER, 40) > 0, 'a line joins the dots');
   assert.deepEqual(page.errors, []);
   await page.close();
 });
