@@ -93,12 +93,14 @@ GameObject& speakerButton(SceneBuilder& b) {
                            Color::rgb(0x0b1024, 0.45f), "");
     Image& icon = decoration(b, "soundIcon", &o, at, {kCornerButton * 0.72f, kCornerButton * 0.72f}, kPaper,
                              Shape::Rect);
-    icon.sprite = "speaker";
+    const bool on = b.services().playerOptions.get().sound;
+    icon.sprite = SoundSwitch::iconFor(on);
     sound.icon = &icon;
     AudioSource& tap = b.object("soundOnSound").add<AudioSource>();
     tap.clip = "tap";
     sound.onSound = &tap;
     sound.spoken = &o.add<AccessibleName>();
+    sound.spoken->name = SoundSwitch::nameFor(on);
     Button& press = requireComponent<Button>(o);
     press.focusOrder = kCornerFocusOrder;
     bindClick(press, sound, "Toggle");

@@ -14,8 +14,8 @@ void SoundSwitch::Toggle() {
 
 void SoundSwitch::show() {
     const bool on = ctx().playerOptions.get().sound;
-    if (icon) icon->sprite = on ? "speaker" : "speaker-off";
-    if (spoken) spoken->name = on ? "Sound on" : "Sound off";
+    if (icon) icon->sprite = iconFor(on);
+    if (spoken) spoken->name = nameFor(on);
 }
 
 }  // namespace nb

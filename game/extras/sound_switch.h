@@ -19,6 +19,10 @@ public:
     void start() override { show(); }
     void update() override { show(); }
     void Toggle();
+    // The icon and the name for the sound as it is: the scene sets them when it builds the
+    // button too, so its mirror in the page is named from the first frame.
+    static const char* iconFor(bool on) { return on ? "speaker" : "speaker-off"; }
+    static const char* nameFor(bool on) { return on ? "Sound on" : "Sound off"; }
 
 private:
     void show();
