@@ -168,6 +168,7 @@ void Session::afterFrame(Engine& engine) {
     // The overlays look as the player chose, like the game under them.
     const backend::OverlayLook look = backend::overlayLook(engine.playerOptions().get());
     overlays_.sheet.setLook(look);
+    overlays_.banner.setLargeText(look.largeText);
     ads_.setLook(look.highContrast, look.largeText);
     if (&engine == engine_.get() && announcer_) narrator_.after(overlays_.sheet, ads_, *announcer_);
 }

@@ -44,8 +44,9 @@ constexpr float kNoticeOkHeight = 88;
 
 RefRect NoticeBanner::rect() const {
     if (queue_.empty()) return {};
-    const int lines = std::min(estimateLines(current(), kNoticeTextWidth, 26), 12);
-    const float h = 56 + lines * kNoticeLine + 24 + kNoticeOkHeight + 32;
+    const float k = scale();
+    const int lines = std::min(estimateLines(current(), kNoticeTextWidth, 26 * k), large_ ? 16 : 12);
+    const float h = 56 + float(lines) * kNoticeLine * k + 24 + kNoticeOkHeight + 32;
     // Centred on the stage, below the corner of the game's own buttons.
     return {40, std::max(140.0f, 600 - h / 2), 640, h};
 }
@@ -63,10 +64,10 @@ void NoticeBanner::append(DrawList& list) const {
     addRect(list, r, kCard, 28);
     addRect(list, {r.x + 24, r.y + 28, 8, r.h - 56 - kNoticeOkHeight - 24}, kCoral, 4);
     const float textH = r.h - 56 - 24 - kNoticeOkHeight - 32;
-    addText(list, {r.x + 52, r.y + 28, kNoticeTextWidth, textH}, current(), 26, kPaper, false, Align::Left);
+    addText(list, {r.x + 52, r.y + 28, kNoticeTextWidth, textH}, current(), 26 * scale(), kPaper, false, Align::Left);
     const RefRect ok = closeRect();
     addRect(list, ok, kAmber, 30);
-    addText(list, ok, "OK", 34, kInk, true);
+    addText(list, ok, "OK", 34 * scale(), kInk, true);
 }
 
 }  // namespace nb::sdl

@@ -29,9 +29,13 @@ public:
     RefRect closeRect() const;  // its OK button
     void dismiss();
     void append(DrawList& list) const;
+    // Large text: its words half as large again, on a card as tall as they need.
+    void setLargeText(bool large) { large_ = large; }
 
 private:
+    float scale() const { return large_ ? 1.5f : 1.0f; }
     std::vector<std::string> queue_;
+    bool large_ = false;
 };
 
 }  // namespace nb::sdl

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -294,6 +295,68 @@ TEST_F(WindowInput, AStoreNoticeHoldsTheClockAndTakesEveryTapUntilItsOk) {
     frame();
     frame();
     EXPECT_LT(timer->timeLeft(), left) << "the clock runs again";
+}
+
+// The backend's overlays on the desktop: the share sheet drawn in the player's looks (large
+// text's layout, high contrast's colours) and pressed where that layout puts its buttons; an
+// ad's card themed too, its close button reached with Tab and Enter, Escape closing the next.
+TEST_F(WindowInput, TheOverlaysFollowThePlayersLooksAndKeys) {
+    PlayerOptions o;
+    o.highContrast = true;
+    o.largeText = true;
+    engine().playerOptions().set(o);
+    open("MainMenu");
+    mouse(SDL_MOUSEBUTTONDOWN, at("OnAndroidTextSharingClick"));
+    mouse(SDL_MOUSEBUTTONUP, at("OnAndroidTextSharingClick"));
+    frame();
+    session_->afterFrame(engine());
+    const backend::ShareSheet& sheet = session_->overlays().sheet;
+    ASSERT_TRUE(sheet.isOpen());
+    DrawList shown;
+    session_->compose(engine(), shown);
+    auto find = [&](const std::string& text) {
+        auto it = std::find_if(shown.begin(), shown.end(), [&](const DrawCmd& c) { return c.text == text; });
+        return it == shown.end() ? nullptr : &*it;
+    };
+    ASSERT_NE(find(backend::ShareSheet::kCopyLabel), nullptr);
+    EXPECT_EQ(find(backend::ShareSheet::kCopyLabel)->fontSize, 45) << "large text";
+    const backend::RefRect card = backend::ShareSheet::layout(true).sheet;
+    const auto cardCmd = std::find_if(shown.begin(), shown.end(), [&](const DrawCmd& c) {
+        return c.kind == DrawCmd::Kind::Rect && c.x == card.x && c.y == card.y && c.w == card.w && c.h == card.h;
+    });
+    ASSERT_NE(cardCmd, shown.end());
+    EXPECT_EQ(cardCmd->color.r + cardCmd->color.g + cardCmd->color.b, 0) << "high contrast: a black card";
+    const Vec2 close = backend::ShareSheet::layout(true).close.center();
+    mouse(SDL_MOUSEBUTTONDOWN, close);
+    mouse(SDL_MOUSEBUTTONUP, close);
+    EXPECT_FALSE(sheet.isOpen()) << "closed where large text puts its close button";
+
+    SimulatedAdService& ads = session_->ads();
+    ads.showInterstitial();
+    frame();
+    session_->afterFrame(engine());
+    ASSERT_TRUE(ads.interstitialShowing());
+    session_->compose(engine(), shown);
+    ASSERT_NE(find("Close  X"), nullptr);
+    EXPECT_EQ(find("Close  X")->fontSize, 42) << "large text";
+    const DrawCmd* note = find("No real ad: test mode");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->color.r + note->color.g + note->color.b, 0) << "high contrast: its grey small print black";
+    key(SDLK_TAB);
+    EXPECT_TRUE(ads.ringShown());
+    EXPECT_TRUE(ads.interstitialShowing()) << "the first key shows the ring";
+    key(SDLK_RETURN);
+    EXPECT_FALSE(ads.interstitialShowing());
+    ads.showInterstitial();
+    key(SDLK_ESCAPE);
+    EXPECT_FALSE(ads.interstitialShowing()) << "Escape closes it";
+
+    // A store notice too: large type, its OK where its card puts it.
+    session_->overlays().banner.push("Progress is not being saved.");
+    session_->compose(engine(), shown);
+    ASSERT_NE(find("Progress is not being saved."), nullptr);
+    EXPECT_EQ(find("Progress is not being saved.")->fontSize, 39);
+    EXPECT_EQ(find("OK")->fontSize, 51);
 }
 
 }  // namespace
