@@ -460,6 +460,32 @@ TEST(WebAccessibility, TheShareSheetIsADialogOfItsTwoControlsSaidAsItOpens) {
               R"([{"id":"OnAndroidTextSharingClick","name":"OnAndroidTextSharingClick","x":210,"y":590,"w":300,"h":100}])");
 }
 
+// With large text the sheet and a video are laid out larger, and the mirrors follow.
+TEST(WebAccessibility, WithLargeTextTheMirrorsLieOverTheLargerButtons) {
+    const SceneRegistry r = testScenes();
+    Game g("Share", r);
+    PlayerOptions large;
+    large.largeText = true;
+    g.game->engine().playerOptions().set(large);
+    g.game->activate("OnAndroidTextSharingClick", g.now += 16);
+    ASSERT_TRUE(g.game->sheet().isOpen());
+    EXPECT_EQ(g.page.buttons.back(),
+              R"([{"id":"share-copy","name":"Copy invitation and link","x":56,"y":890,"w":608,"h":110,"dialog":"Share Via"},)"
+              R"({"id":"share-close","name":"Close share sheet","x":56,"y":1149,"w":608,"h":100,"dialog":"Share Via"}])");
+    g.game->activate("share-close", g.now += 16);
+    EXPECT_FALSE(g.game->sheet().isOpen()) << "pressed where the large layout puts it";
+
+    SimulatedAdService& ads = g.game->ads();
+    ads.initialize("1234567", true);
+    g.frames(120);
+    ads.show("Continue");
+    g.frames(1);
+    EXPECT_EQ(g.page.buttons.back(),
+              R"([{"id":"ad-skip","name":"Skip video, no reward","x":428,"y":40,"w":260,"h":100,"dialog":"Test video"}])");
+    g.game->activate("ad-skip", g.now += 16);
+    EXPECT_FALSE(ads.videoPlaying());
+}
+
 // An ad's video or card over the game: a dialog of its one control, said as it comes; the
 // keyboard reaches that control too (the first key shows its ring), Escape closes a card.
 // A test banner is a named picture in the layer, which presses nothing.
