@@ -22,6 +22,7 @@ constexpr float kBackY = 150;
 constexpr Vec2 kTitle{500, 70};
 constexpr float kTitleX = 440;
 constexpr float kNoteY = 210;
+constexpr float kLargeNoteHeight = 56;
 // The spawner's copies land in x [-0.57, 1.26], y [-2, 2.47] world units; a die reaches 0.45
 // further. The camera is moved so that this box (reference y 236 to 870 at 118.5 units a
 // world unit) lies within the table, clear of the note above and the buttons below.
@@ -33,7 +34,7 @@ constexpr float kTemplateX = -30;  // off camera: only the copies are seen
 constexpr float kColumnX[2] = {185, 535};
 constexpr Vec2 kButton{320, 84};
 constexpr float kFirstRowY = 935;
-constexpr float kRowStep = 95;
+constexpr float kRowStep = 100;  // press areas of 100 apart
 }  // namespace layout
 
 void buildAdTestPanel(SceneBuilder& b) {
@@ -50,10 +51,19 @@ void buildAdTestPanel(SceneBuilder& b) {
     auto& link = back.add<SceneLink>();
     link.sceneName = std::string(scene::MainMenu);
     bindClick(*back.get<Button>(), link, "OpenScene");
-    style::fitted(style::label(b, "Title", nullptr, {kTitleX, kBackY}, kTitle, "AD TEST PANEL", style::kTitle,
-                               style::kAmber, true));
-    style::label(b, "Note", nullptr, {360, kNoteY}, {640, 36}, "Each button sends one request.",
-                 style::kBody, style::kMuted);
+    Text& title = style::fitted(style::label(b, "Title", nullptr, {kTitleX, kBackY}, kTitle, "AD TEST PANEL",
+                                             style::kTitle, style::kAmber, true));
+    // Words short enough for one line in large type too: the band between the title and the
+    // table has no room for a second.
+    Text& note = style::label(b, "Note", nullptr, {360, kNoteY}, {640, 36}, "One request per button.",
+                              style::kBody, style::kMuted);
+    if (style::largeText(b)) {
+        // The title keeps to its line (it shrinks to fit); the note's box, grown for lines it
+        // will not take, is a line high again.
+        title.gameObject().setSize(kTitle);
+        note.gameObject().setSize({640, kLargeNoteHeight});
+        note.gameObject().setPosition({360, kNoteY + 6, 0});
+    }
 
     style::speakerButton(b);
 

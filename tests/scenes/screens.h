@@ -119,6 +119,7 @@ inline const std::vector<Screen>& screens() {
              h.engine().click("onExport");
              h.run(0.1);
          }},
+        {"ad test panel", [](Harness& h) { h.load("AdTestPanel"); h.run(0.3); }},
     };
     return s;
 }
