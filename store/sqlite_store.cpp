@@ -966,6 +966,10 @@ SqliteStore::Outcome SqliteStore::createFresh() {
         std::string side = file_ + s;
         const FoundFile f = storefile::inspect(side);
         if (f.kind == FoundFile::Kind::Missing) continue;
+        // Another copy of the game may have published its file and opened it since this one
+        // looked: then the log is that copy's live one, not a leftover. A log is only ever made
+        // after its file is in place, so the file being there now says so, and it is opened.
+        if (storefile::inspect(file_).kind != FoundFile::Kind::Missing) return {};
         if (f.kind == FoundFile::Kind::Other || !isRegular(side)) {
             refuse(side, f.kind == FoundFile::Kind::Other ? f.what : "a link");
             return {Verdict::NotAFile, ""};
