@@ -1,6 +1,7 @@
 #include "backends/common/damage.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace nb {
 
@@ -33,6 +34,31 @@ bool sameList(const DrawList& a, const DrawList& b) {
 }
 
 namespace {
+
+// A rectangle that only grew or shrank at its right or bottom end (a draining time bar) looks
+// the same up to that end, corners included while they keep their radius: only the strip from
+// the nearer end, less a corner, to the farther one can change.
+std::optional<DrawCmd> changedEnd(const DrawCmd& a, const DrawCmd& b) {
+    if (a.kind != DrawCmd::Kind::Rect || b.kind != DrawCmd::Kind::Rect || a.x != b.x || a.y != b.y ||
+        a.radius != b.radius || a.color.r != b.color.r || a.color.g != b.color.g || a.color.b != b.color.b ||
+        a.color.a != b.color.a)
+        return std::nullopt;
+    const float r = std::max(a.radius, 0.0f);
+    DrawCmd strip = a;
+    if (a.h == b.h && a.w != b.w && std::min(a.w, b.w) >= 2 * r && a.h >= 2 * r) {
+        strip.x = a.x + std::min(a.w, b.w) - r;
+        strip.w = std::abs(a.w - b.w) + r;
+        strip.radius = 0;
+        return strip;
+    }
+    if (a.w == b.w && a.h != b.h && std::min(a.h, b.h) >= 2 * r && a.w >= 2 * r) {
+        strip.y = a.y + std::min(a.h, b.h) - r;
+        strip.h = std::abs(a.h - b.h) + r;
+        strip.radius = 0;
+        return strip;
+    }
+    return std::nullopt;
+}
 
 // The bounds of every command that differs. Equal runs at both ends are left out; between them
 // the lists are walked together, commands that came or went found by looking a few commands
@@ -71,6 +97,10 @@ std::vector<PixelRect> changedBounds(std::span<const DrawCmd> before, std::span<
             for (; gone > 0; --gone) push(before[i++]);
         } else if (came) {
             for (; came > 0; --came) push(after[j++]);
+        } else if (const std::optional<DrawCmd> end = changedEnd(before[i], after[j])) {
+            push(*end);
+            ++i;
+            ++j;
         } else {
             push(before[i++]);
             push(after[j++]);

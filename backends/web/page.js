@@ -50,26 +50,38 @@ var nbPage = (function () {
     var theme = document.querySelector('meta[name="theme-color"]');
     if (theme) theme.setAttribute('content', c);
   }
-  function begin(br, bg, bb, sr, sg, sb) {
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    fillKey = '';
-    colourPage(br, bg, bb);
-    setFill(br, bg, bb, 1);
-    ctx.fillRect(0, 0, canvas.width, canvas.height);
-    // Reference units from here on; the browser rasterises at device resolution.
-    ctx.setTransform(view.scale, 0, 0, view.scale, view.ox, view.oy);
-    setFill(sr, sg, sb, 1);
-    ctx.fillRect(0, 0, 720, 1280);
-    // Nothing spills into the letterbox bars.
+  // Bands of the picture painted afresh (canvas_repaint.h), each cleared and clipped to itself
+  // and the stage. The canvas is a low-latency one (desynchronized): that spares the
+  // compositor's copy of the whole canvas each frame, which on a phone-sized canvas costs more
+  // than painting the time bar.
+  var painting = [], painted = [];  // this frame's bands and the last frame's, for tests
+  function paintBand(x0, y0, x1, y1, r, g, b) {
+    painting.push({ x0: x0, y0: y0, x1: x1, y1: y1 });
     ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.beginPath();
+    ctx.rect(x0, y0, x1 - x0, y1 - y0);
+    ctx.clip();
+    fillKey = '';
+    setFill(r, g, b, 1);
+    ctx.fillRect(x0, y0, x1 - x0, y1 - y0);
+    // Reference units from here on; the browser rasterises at device resolution. Nothing
+    // spills into the margins.
+    ctx.setTransform(view.scale, 0, 0, view.scale, view.ox, view.oy);
     ctx.beginPath();
     ctx.rect(0, 0, 720, 1280);
     ctx.clip();
   }
-  function end() {
+  function endBand() {
     ctx.restore();
     fillKey = '';
+  }
+  // A frame is on the canvas; `r, g, b`: the margins' colour.
+  function shown(r, g, b) {
+    colourPage(r, g, b);
     presents++;
+    painted = painting;
+    painting = [];
     if (firstFrameMs === null) {
       firstFrameMs = performance.now();
       if (performance.mark) performance.mark('numblaze-first-frame');
@@ -149,11 +161,9 @@ var nbPage = (function () {
     while (out.length > 1 && out[out.length - 1] === '') out.pop();
     return out;
   }
-  function text(x, y, w, h, str, size, bold, align, oneLine, cr, cg, cb, ca) {
-    if (!str) return;
+  // Where a label's lines go: its font, the lines, where each is anchored and how.
+  function layoutText(x, y, w, h, str, size, bold, align, oneLine) {
     ctx.font = (bold ? 'bold ' : '') + size + 'px ' + family;
-    setFill(cr, cg, cb, ca);
-    ctx.textBaseline = 'middle';
     var ls;
     if (oneLine) {
       // Never wrapped; a font a little wider than the game's metrics (the system's, before
@@ -169,11 +179,32 @@ var nbPage = (function () {
     }
     var lineH = size * 1.17;
     var top = y + (h - lineH * ls.length) / 2;
-    var tx = x + w / 2;
-    ctx.textAlign = 'center';
-    if (align === 0) { tx = x; ctx.textAlign = 'left'; }
-    if (align === 2) { tx = x + w; ctx.textAlign = 'right'; }
-    for (var i = 0; i < ls.length; i++) ctx.fillText(ls[i], tx, top + lineH * (i + 0.5));
+    var tx = x + w / 2, anchor = 'center';
+    if (align === 0) { tx = x; anchor = 'left'; }
+    if (align === 2) { tx = x + w; anchor = 'right'; }
+    ctx.textBaseline = 'middle';
+    ctx.textAlign = anchor;
+    return { lines: ls, lineH: lineH, top: top, tx: tx };
+  }
+  function text(x, y, w, h, str, size, bold, align, oneLine, cr, cg, cb, ca) {
+    if (!str) return;
+    var t = layoutText(x, y, w, h, str, size, bold, align, oneLine);
+    setFill(cr, cg, cb, ca);
+    for (var i = 0; i < t.lines.length; i++) ctx.fillText(t.lines[i], t.tx, t.top + t.lineH * (i + 0.5));
+  }
+  // Where a label's glyphs fall, [x0, y0, x1, y1] in reference units: what its repaint covers.
+  function textBox(x, y, w, h, str, size, bold, align, oneLine) {
+    var t = layoutText(x, y, w, h, str, size, bold, align, oneLine);
+    var box = [x, y, x + w, y + h];
+    for (var i = 0; i < t.lines.length; i++) {
+      var m = ctx.measureText(t.lines[i]);
+      var base = t.top + t.lineH * (i + 0.5);
+      box[0] = Math.min(box[0], t.tx - m.actualBoundingBoxLeft);
+      box[1] = Math.min(box[1], base - m.actualBoundingBoxAscent);
+      box[2] = Math.max(box[2], t.tx + m.actualBoundingBoxRight);
+      box[3] = Math.max(box[3], base + m.actualBoundingBoxDescent);
+    }
+    return box;
   }
 
   // ---- fonts: the shipped DejaVu subset; until it is in, the system's sans-serif draws.
@@ -194,11 +225,18 @@ var nbPage = (function () {
     if (!faces.length) return;
     var loads = faces.map(function (f) {
       var face = new FontFace('NumblazeSans', 'url(' + f[0] + ')', { weight: f[1] });
-      return face.load().then(function (loaded) { document.fonts.add(loaded); });
+      return face.load().then(function (loaded) { return loaded; }, function (e) {
+        console.warn('numblaze: font not loaded, using the system sans-serif', e);
+        return null;
+      });
     });
-    Promise.all(loads).then(function () {
-      if (running) Module._nb_web_repaint();
-    }, function (e) { console.warn('numblaze: font not loaded, using the system sans-serif', e); });
+    // All at once, then one repaint: the repaint measures every label again, so no frame may
+    // draw with a font it has not measured.
+    Promise.all(loads).then(function (loaded) {
+      var any = false;
+      for (var i = 0; i < loaded.length; i++) if (loaded[i]) { document.fonts.add(loaded[i]); any = true; }
+      if (any && running) Module._nb_web_repaint();
+    });
   }
 
   function startFonts() {
@@ -609,7 +647,7 @@ var nbPage = (function () {
   }
   function start() {
     canvas = document.getElementById('game');
-    ctx = canvas.getContext('2d', { alpha: false });
+    ctx = canvas.getContext('2d', { alpha: false, desynchronized: true });
     running = true;
     // The primary pointer's press, moves and release go to the game, which taps what the
     // press and the release both land on. The mouse also hovers; a finger or a pen does not.
@@ -756,6 +794,11 @@ var nbPage = (function () {
     sceneLoads: function () { return Module._nb_web_scene_loads(); },
     firstFrameMs: function () { return firstFrameMs; },
     presents: function () { return presents; },
+    // The bands the last frame drawn painted, in canvas pixels.
+    painted: function () { return painted.slice(); },
+    // The picture on screen painted again from nothing (as when the fonts arrive): what a
+    // repaint of only the changed parts must equal.
+    repaint: function () { if (running) Module._nb_web_repaint(); },
     sounds: function () { return sounds.slice(); },
     said: function () { return said.slice(); },
     spoken: function () { return spoken.slice(); },
@@ -764,8 +807,8 @@ var nbPage = (function () {
   };
 
   return {
-    start: start, resize: resize, begin: begin, end: end, roundRect: roundRect, circle: circle,
-    text: text, shape: shape, startFonts: startFonts, storageUsable: storageUsable, storageRead: storageRead,
+    start: start, resize: resize, paintBand: paintBand, endBand: endBand,
+    shown: shown, roundRect: roundRect, circle: circle, text: text, textBox: textBox, shape: shape, startFonts: startFonts, storageUsable: storageUsable, storageRead: storageRead,
     storageWrite: storageWrite, storageRemove: storageRemove, notice: notice, sound: sound,
     canShare: canShare, share: share, copy: copy, configValue: configValue, pageAddress: pageAddress,
     sceneShown: sceneShown, wantFrame: wantFrame,

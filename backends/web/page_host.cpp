@@ -14,7 +14,6 @@
 #include "backends/web/web_config.h"
 #include "backends/web/web_game.h"
 #include "game/state/modes.h"
-#include "platform/palette.h"
 #include "platform/random.h"
 
 // Calls into page.js (nbPage), which the build appends to the generated script.
@@ -22,10 +21,15 @@
 EM_JS(void, js_resize, (int pw, int ph, float scale, float ox, float oy, float cw, float ch), {
     nbPage.resize(pw, ph, scale, ox, oy, cw, ch);
 });
-EM_JS(void, js_begin, (float br, float bg, float bb, float sr, float sg, float sb), {
-    nbPage.begin(br, bg, bb, sr, sg, sb);
+EM_JS(void, js_paint_band, (int x0, int y0, int x1, int y1, float r, float g, float b), {
+    nbPage.paintBand(x0, y0, x1, y1, r, g, b);
 });
-EM_JS(void, js_end, (), { nbPage.end(); });
+EM_JS(void, js_end_band, (), { nbPage.endBand(); });
+EM_JS(void, js_shown, (float r, float g, float b), { nbPage.shown(r, g, b); });
+EM_JS(void, js_text_box, (float x, float y, float w, float h, const char* s, float size, int bold, int align, int oneLine, float* out), {
+    var box = nbPage.textBox(x, y, w, h, UTF8ToString(s), size, bold, align, oneLine);
+    HEAPF32.set(box, out >> 2);
+});
 EM_JS(void, js_round_rect, (float x, float y, float w, float h, float r, float cr, float cg, float cb, float ca), {
     nbPage.roundRect(x, y, w, h, r, cr, cg, cb, ca);
 });
@@ -95,7 +99,7 @@ std::optional<std::string> take(char* p) {
     return s;
 }
 
-class CanvasPainter final : public Painter {
+class JsCanvas final : public PageCanvas {
 public:
     void shape(std::string_view, const VectorShape& s, float x, float y, float w, float h, Color c) override {
         if (w <= 0 || h <= 0 || c.a <= 0) return;
@@ -123,6 +127,17 @@ public:
         js_text(d.x, d.y, d.w, d.h, d.text.c_str(), d.fontSize, d.bold ? 1 : 0, int(d.align), d.oneLine ? 1 : 0,
                 d.color.r, d.color.g, d.color.b, d.color.a);
     }
+    void paintBand(const PixelRect& t, Color bars) override {
+        js_paint_band(t.x0, t.y0, t.x1, t.y1, bars.r, bars.g, bars.b);
+    }
+    void endBand() override { js_end_band(); }
+    void shown(Color bars) override { js_shown(bars.r, bars.g, bars.b); }
+    RefArea textBox(const DrawCmd& d) override {
+        float box[4] = {d.x, d.y, d.x + d.w, d.y + d.h};
+        js_text_box(d.x, d.y, d.w, d.h, d.text.c_str(), d.fontSize, d.bold ? 1 : 0, int(d.align), d.oneLine ? 1 : 0,
+                    box);
+        return {box[0], box[1], box[2], box[3]};
+    }
 
 private:
     std::vector<float> outline_;
@@ -133,14 +148,7 @@ public:
     void resizeCanvas(const Viewport& v) override {
         js_resize(v.pixelW, v.pixelH, v.scale, v.offsetX, v.offsetY, v.cssW, v.cssH);
     }
-    void present(const DrawList& list, const Viewport&) override {
-        // The stage is filled with its own edge colour too, so its antialiased border pixels
-        // leave no seam against the margins.
-        const Color edge = stageEdgeColor(list, nb::palette::kInk);
-        js_begin(edge.r, edge.g, edge.b, edge.r, edge.g, edge.b);
-        paint(list, painter_);
-        js_end();
-    }
+    PageCanvas& canvas() override { return canvas_; }
     bool canShare(const ShareRequest& r) override {
         return js_can_share(r.title.c_str(), r.subject.c_str(), r.text.c_str()) != 0;
     }
@@ -168,7 +176,7 @@ public:
     bool canSpeak() override { return js_can_speak() != 0; }
 
 private:
-    CanvasPainter painter_;
+    JsCanvas canvas_;
 };
 
 class LocalStorageArea final : public StorageArea {

@@ -7,6 +7,7 @@
 
 #include "backends/common/accessibility.h"
 #include "backends/common/damage.h"
+#include "platform/palette.h"
 
 namespace nb::web {
 
@@ -81,16 +82,16 @@ bool WebGame::start(std::string_view scene, double nowMs) {
 
 void WebGame::resize(float cssW, float cssH, float dpr) {
     const Viewport v = Viewport::fit(cssW, cssH, dpr);
-    if (v == view_ && !viewChanged_) return;
+    if (v == view_ && sized_) return;
     view_ = v;
-    viewChanged_ = true;
+    sized_ = true;
     engine_->platform().screenWidth = v.pixelW;
     engine_->platform().screenHeight = v.pixelH;
     host_.resizeCanvas(v);
     // A resized canvas is blank until drawn again: draw at once, not at the next frame.
-    host_.present(shown_, view_);
-    viewChanged_ = false;
-    ++painted_;
+    repaint_.invalidate();
+    list_ = repaint_.onScreen();
+    show(list_);
     wake();  // the scene may lay itself out for the new shape
 }
 
@@ -126,15 +127,16 @@ void WebGame::step(double nowMs) {
     keyboard_.appendRing(*engine_, list_, ads_.blocksInput());
     ads_.appendOverlay(list_);
     sheet_.append(list_);
-    // Most frames of a quiz draw the same picture; leave the canvas alone then.
-    const bool changed = viewChanged_ || !sameList(list_, shown_);
-    if (changed) {
-        std::swap(list_, shown_);
-        host_.present(shown_, view_);
-        viewChanged_ = false;
-        ++painted_;
-    }
-    wantNext(changed);
+    // Most frames of a quiz draw the same picture; the canvas is left alone then, and only
+    // what changed is painted otherwise.
+    wantNext(show(list_));
+}
+
+bool WebGame::show(DrawList& frame) {
+    const Color bars = stageEdgeColor(frame, palette::kInk);
+    if (!repaint_.show(frame, view_, bars, host_.canvas())) return false;
+    ++painted_;
+    return true;
 }
 
 void WebGame::wantNext(bool changed) {
@@ -291,8 +293,9 @@ void WebGame::focusOn(const std::string& object) {
 }
 
 void WebGame::repaint() {
-    host_.present(shown_, view_);
-    ++painted_;
+    repaint_.fontsChanged();
+    list_ = repaint_.onScreen();
+    show(list_);
 }
 
 void WebGame::copyFinished(bool ok, double nowMs) {

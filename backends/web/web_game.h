@@ -18,6 +18,7 @@
 #include "backends/common/key_map.h"
 #include "backends/common/overlay_narration.h"
 #include "backends/common/share_sheet.h"
+#include "backends/web/canvas_repaint.h"
 #include "backends/web/share_bridge.h"
 #include "backends/web/viewport.h"
 #include "engine/engine.h"
@@ -33,10 +34,10 @@ using backend::ShareSheet;
 class PageHost {
 public:
     virtual ~PageHost() = default;
-    // Sizes the canvas's backing store to the viewport.
+    // Sizes the canvas's backing store to the viewport (which clears it).
     virtual void resizeCanvas(const Viewport& v) = 0;
-    // Rasterises the frame: letterbox bars, the stage, then the list.
-    virtual void present(const DrawList& list, const Viewport& v) = 0;
+    // The canvas the frames are painted on, only where they change (canvas_repaint.h).
+    virtual PageCanvas& canvas() = 0;
     // Web Share, where the browser has it. A refusal comes back through WebGame::shareFailed.
     virtual bool canShare(const ShareRequest& request) = 0;
     virtual void share(const ShareRequest& request) = 0;
@@ -123,8 +124,8 @@ public:
     bool paused() const { return paused_; }
     std::uint64_t framesRun() const { return frames_; }
     std::uint64_t framesPainted() const { return painted_; }
-    // The list the page was last asked to present (game, focus ring, overlays).
-    const DrawList& presented() const { return shown_; }
+    // The list on the canvas (game, focus ring, overlays).
+    const DrawList& presented() const { return repaint_.onScreen(); }
 
 private:
     class HostAudio;
@@ -132,6 +133,7 @@ private:
     class HostAnnouncer;
 
     void step(double nowMs);
+    bool show(DrawList& frame);
     void wantNext(bool changed);
     void onShare(const ShareRequest& r);
 
@@ -153,9 +155,10 @@ private:
     std::string shownScene_;      // the scene last told to the page
     std::optional<int> held_;     // the pointer that is down
     bool heldByOverlay_ = false;  // the share sheet or the ads took its press
-    bool viewChanged_ = true;
+    bool sized_ = false;  // the canvas has been sized once
     std::uint64_t frames_ = 0, painted_ = 0;
-    DrawList list_, shown_;
+    CanvasRepaint repaint_;
+    DrawList list_;
     std::string buttons_;  // the accessibility layer's last list, as sent
     PlayerOptions defaults_;
     std::string storedOptions_;

@@ -1,12 +1,13 @@
 // What the browser build costs while it runs: the share of the main thread it keeps busy and
 // the animation frames it asks for, on an idle menu and on a running question, as a 390 x 844
-// phone at 3x, at full speed and with the CPU slowed 4x; and the frame rate of a running
-// question on an 820 x 1180 tablet at 2x with the CPU slowed 4x. All through Chromium's DevTools protocol: busy time is
+// phone at 3x, at full speed and with the CPU slowed 4x; the frame rate of a running question on
+// an 820 x 1180 tablet at 2x with the CPU slowed 4x; and the same over a question's first second,
+// while its fade repaints the stage every frame. All through Chromium's DevTools protocol: busy time is
 // the growth of the renderer's TaskDuration metric over a window of wall time, frames are the
 // page's requestAnimationFrame callbacks (counted by a wrapper installed before the page's own
 // scripts). Every figure is the median of RUNS windows, each in a fresh page. Run by
 // scripts/bench-web.sh --paint; a benchmark, not a test.
-import { launch, report, startMode, question, waitScene } from '../../tests/web/browser/lib.mjs';
+import { launch, question, report, startMode, tap, waitScene } from '../../tests/web/browser/lib.mjs';
 
 const URL = process.env.NUMBLAZE_URL;
 const RUNS = Number(process.env.NUMBLAZE_RUNS || 5);
@@ -51,11 +52,11 @@ async function metrics(page) {
   return { task: m.TaskDuration, at: m.Timestamp, ...frames };
 }
 
-// One window of WINDOW_MS on the page as it stands, the CPU slowed `slowdown` times all along.
-async function measure(page, slowdown) {
+// One window of `ms` on the page as it stands, the CPU slowed `slowdown` times all along.
+async function measure(page, slowdown, ms = WINDOW_MS) {
   await page.cdp.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
   const a = await metrics(page);
-  await page.waitForTimeout(WINDOW_MS);
+  await page.waitForTimeout(ms);
   const b = await metrics(page);
   await page.cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
   const seconds = b.at - a.at;
@@ -86,26 +87,46 @@ async function runningQuestion(browser, profile, slowdown) {
   return m;
 }
 
+// A question's first second: its fade (1.3 s) over the question, which repaints the stage.
+async function fadingQuestion(browser, profile, slowdown) {
+  const page = await openPage(browser, profile);
+  await startMode(page, { touch: true });
+  await question(page);
+  const loads = await page.evaluate(() => numblaze.sceneLoads());
+  await tap(page, 'Right', { touch: true });
+  await page.waitForFunction((n) => numblaze.sceneLoads() > n, loads, { timeout: 10000 });
+  const m = await measure(page, slowdown, 1000);
+  await page.done();
+  return m;
+}
+
 const cases = [
   { label: 'idle menu, phone 390 x 844 at 3x, CPU 1x', run: idleMenu, profile: PHONE, slowdown: 1 },
   { label: 'idle menu, phone 390 x 844 at 3x, CPU 4x slower', run: idleMenu, profile: PHONE, slowdown: 4 },
   { label: 'running question, phone 390 x 844 at 3x, CPU 1x', run: runningQuestion, profile: PHONE, slowdown: 1 },
   { label: 'running question, phone 390 x 844 at 3x, CPU 4x slower', run: runningQuestion, profile: PHONE, slowdown: 4 },
   { label: 'running question, tablet 820 x 1180 at 2x, CPU 4x slower', run: runningQuestion, profile: TABLET, slowdown: 4 },
+  { label: 'question fading in (its first second), phone 390 x 844 at 3x, CPU 1x', run: fadingQuestion, profile: PHONE,
+    slowdown: 1 },
+  { label: 'question fading in (its first second), tablet 820 x 1180 at 2x, CPU 4x slower', run: fadingQuestion,
+    profile: TABLET, slowdown: 4 },
 ];
 
+// NUMBLAZE_CASES=words keeps only the cases whose label has all of them ("question phone").
+const only = (process.env.NUMBLAZE_CASES || '').split(/\s+/).filter(Boolean);
+const chosen = cases.filter((c) => only.every((w) => c.label.includes(w)));
 const browser = await launch();
-const results = cases.map(() => []);
+const results = chosen.map(() => []);
 try {
   for (let run = 0; run < RUNS; run++)
-    for (const [i, c] of cases.entries()) results[i].push(await c.run(browser, c.profile, c.slowdown));
+    for (const [i, c] of chosen.entries()) results[i].push(await c.run(browser, c.profile, c.slowdown));
 } finally {
   await browser.close();
 }
 
 const f = (x, digits = 1) => x.toFixed(digits);
-report(`web paint (${RUNS} runs of ${WINDOW_MS} ms each, median [every run]):`);
-for (const [i, c] of cases.entries()) {
+report(`web paint (${RUNS} runs of ${WINDOW_MS} ms each, a fade's first 1000 ms; median [every run]):`);
+for (const [i, c] of chosen.entries()) {
   const ms = results[i];
   const busy = ms.map((m) => m.busy);
   report(`  ${c.label}:`);

@@ -39,8 +39,8 @@ TEST(Damage, OnlyWhatChangedIsRepainted) {
     EXPECT_FALSE(damage(base, base, box).has_value());
     const auto b = damage(base, bar, box);
     ASSERT_TRUE(b);
-    EXPECT_EQ(b->x0, 40);
-    EXPECT_EQ(b->x1, 440);  // the old, longer bar is covered too
+    EXPECT_EQ(b->x0, 436);  // only the end that moved: the bar is the same up to it
+    EXPECT_EQ(b->x1, 440);  // the old, longer bar's end is covered too
     EXPECT_EQ(b->y0, 780);
     EXPECT_EQ(b->y1, 800);
     const auto a = damage(base, added, box);
@@ -109,9 +109,37 @@ TEST(DamageRegions, SeparateChangesStaySeparate) {
     after[4].y = 610;  // a die moves far from it
     const auto r = damageRegions(before, after, box);
     ASSERT_EQ(r.size(), 2u);
-    EXPECT_EQ(r[0], (PixelRect{60, 780, 658, 806}));
+    EXPECT_EQ(r[0], (PixelRect{650, 780, 658, 806}));  // the bar's end
     EXPECT_EQ(r[1], (PixelRect{500, 600, 600, 710}));
     EXPECT_TRUE(damageRegions(before, before, box).empty());
+}
+
+// A bar that only grows or shrinks at its end repaints the end, its rounded corner included;
+// anything else about it changing repaints all of it, old and new.
+TEST(DamageRegions, ABarThatDrainsRepaintsItsEnd) {
+    DrawCmd bar = rect(60, 780, 600, 26, 0xffb627);
+    bar.radius = 13;
+    struct Case {
+        const char* what;
+        void (*change)(DrawCmd&);
+        PixelRect expected;
+    } cases[] = {
+        {"shorter", [](DrawCmd& c) { c.w = 590; }, {637, 780, 660, 806}},
+        {"longer", [](DrawCmd& c) { c.w = 610; }, {647, 780, 670, 806}},
+        {"taller, as a vertical bar grows", [](DrawCmd& c) { c.h = 40; }, {60, 793, 660, 820}},
+        {"shorter than its two corners: they change", [](DrawCmd& c) { c.w = 20; }, {60, 780, 660, 806}},
+        {"moved as well", [](DrawCmd& c) { c.w = 590, c.x = 61; }, {60, 780, 660, 806}},
+        {"another colour as well", [](DrawCmd& c) { c.w = 590, c.color.a = 0.9f; }, {60, 780, 660, 806}},
+        {"longer and taller", [](DrawCmd& c) { c.w = 610, c.h = 30; }, {60, 780, 670, 810}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawCmd after = bar;
+        c.change(after);
+        const auto r = damageRegions(DrawList{bar}, DrawList{after}, box);
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0], c.expected);
+    }
 }
 
 TEST(DamageRegions, WhatCameOrWentAloneIsRepainted) {

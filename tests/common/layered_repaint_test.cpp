@@ -73,13 +73,13 @@ TEST(LayeredRepaint, AFadeBlendsTheStageAndRepaintsOnlyTheBarUnderIt) {
     EXPECT_FALSE(p.wholeTop);
     EXPECT_TRUE(p.top.empty()) << "the button over the panel did not change";
     EXPECT_EQ(p.split, 3u);
-    EXPECT_EQ(p.base, (std::vector<PixelRect>{{60, 780, 660, 806}}));
+    EXPECT_EQ(p.base, (std::vector<PixelRect>{{656, 780, 660, 806}}));  // the bar's end
     EXPECT_EQ(p.screen, (std::vector<PixelRect>{kOutput}));
 
     // The panel holds (the clock waits): the bar alone, in both layers.
     p = show(frame(592, 0.8f));
-    EXPECT_EQ(p.base, (std::vector<PixelRect>{{60, 780, 656, 806}}));
-    EXPECT_EQ(p.screen, (std::vector<PixelRect>{{60, 780, 656, 806}}));
+    EXPECT_EQ(p.base, (std::vector<PixelRect>{{652, 780, 656, 806}}));
+    EXPECT_EQ(p.screen, (std::vector<PixelRect>{{652, 780, 656, 806}}));
 
     // Nothing moves: nothing to do.
     EXPECT_TRUE(r.plan(frame(592, 0.8f), box, kOutput, kOutput).nothing());
@@ -94,7 +94,7 @@ TEST(LayeredRepaint, AFadeBlendsTheStageAndRepaintsOnlyTheBarUnderIt) {
 
     // The bar and a die far from it: two small parts.
     p = show(frame(588, 0, 410));
-    EXPECT_EQ(p.base, (std::vector<PixelRect>{{100, 400, 200, 510}, {60, 780, 652, 806}}));
+    EXPECT_EQ(p.base, (std::vector<PixelRect>{{100, 400, 200, 510}, {648, 780, 652, 806}}));
     EXPECT_EQ(p.screen, p.base);
 }
 

@@ -94,19 +94,19 @@ TEST(KeyboardFocus, ArrowsGoToTheNearestButtonThatWay) {
 
 TEST(KeyboardFocus, RingIsDrawnAroundTheFocusAndHidesOnPointerUse) {
     Game g("Buttons", test::testScenes());
-    const std::size_t plain = g.page.last.size();
+    const std::size_t plain = g.game->presented().size();
     g.key(Key::Tab);
-    ASSERT_GT(g.page.last.size(), plain);
+    ASSERT_GT(g.game->presented().size(), plain);
     // Every piece of the ring lies just outside button A (centre 180,300; 200 x 100).
-    for (std::size_t i = plain; i < g.page.last.size(); ++i) {
-        const DrawCmd& d = g.page.last[i];
+    for (std::size_t i = plain; i < g.game->presented().size(); ++i) {
+        const DrawCmd& d = g.game->presented()[i];
         EXPECT_GE(d.x, 180 - 100 - 13) << i;
         EXPECT_LE(d.x + d.w, 180 + 100 + 13) << i;
         EXPECT_GE(d.y, 300 - 50 - 13) << i;
         EXPECT_LE(d.y + d.h, 300 + 50 + 13) << i;
     }
     g.tapRef({700, 1200});  // nothing there
-    EXPECT_EQ(g.page.last.size(), plain);
+    EXPECT_EQ(g.game->presented().size(), plain);
 }
 
 TEST(KeyboardFocus, EscapeMeansNothingToTheGame) {

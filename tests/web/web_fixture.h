@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "backends/web/web_game.h"
 #include "game/extras/socioshare.h"
 #include "harness/harness.h"
@@ -91,14 +93,97 @@ inline SceneRegistry testScenes() {
     return r;
 }
 
+// The page's canvas, recorded and, with `raster` on, painted in float RGB pixels: every
+// primitive fills its box (a text the box textBox gives it, which runs wider than the
+// command's for a long text) with its colour blended over, inside the band and the stage.
+class FakeCanvas final : public PageCanvas {
+public:
+    struct Pixel {
+        float r = 0, g = 0, b = 0;
+        bool operator==(const Pixel&) const = default;
+    };
+    using Picture = std::vector<Pixel>;
+
+    void resize(const Viewport& v) {
+        view = v;
+        if (!raster) return;
+        screen.assign(std::size_t(v.pixelW) * std::size_t(v.pixelH), Pixel{});  // a new size clears it
+    }
+    // The picture `list` makes painted whole from nothing, in one piece, for comparing.
+    Picture whole(const DrawList& list, Color bars) const {
+        FakeCanvas fresh;
+        fresh.raster = true;
+        fresh.resize(view);
+        fresh.paintBand({0, 0, view.pixelW, view.pixelH}, bars);
+        paint(list, fresh);
+        fresh.endBand();
+        return fresh.screen;
+    }
+
+    void roundRect(float x, float y, float w, float h, float, Color c) override { fill({x, y, x + w, y + h}, c); }
+    void circle(float cx, float cy, float r, Color c) override { fill({cx - r, cy - r, cx + r, cy + r}, c); }
+    void text(const DrawCmd& d) override {
+        if (!d.text.empty()) fill(textBox(d), d.color);
+    }
+    void shape(std::string_view, const VectorShape&, float x, float y, float w, float h, Color c) override {
+        fill({x, y, x + w, y + h}, c);
+    }
+    void paintBand(const PixelRect& band, Color bars) override {
+        band_ = band;
+        bands.push_back(band);
+        if (!raster) return;
+        const PixelRect a = band.intersection({0, 0, view.pixelW, view.pixelH});
+        for (int y = a.y0; y < a.y1; ++y)
+            for (int x = a.x0; x < a.x1; ++x) screen[index(x, y)] = {bars.r, bars.g, bars.b};
+    }
+    void endBand() override { band_ = {}; }
+    void shown(Color bars) override {
+        ++presents;
+        lastBars = bars;
+    }
+    RefArea textBox(const DrawCmd& d) override {
+        ++measured;
+        const float wide = std::max(d.w, 0.6f * d.fontSize * float(d.text.size()));
+        const float x0 =
+            d.align == Align::Left ? d.x : d.align == Align::Right ? d.x + d.w - wide : d.x + (d.w - wide) / 2;
+        const float tall = d.fontSize * 1.2f;
+        return {x0, d.y + (d.h - tall) / 2, x0 + wide, d.y + (d.h + tall) / 2};
+    }
+    bool raster = false;
+    Viewport view;
+    Picture screen;
+    std::vector<PixelRect> bands;  // every band painted, in order
+    int presents = 0, measured = 0;
+    Color lastBars;
+
+private:
+    std::size_t index(int x, int y) const { return std::size_t(y) * std::size_t(view.pixelW) + std::size_t(x); }
+    void fill(const RefArea& b, Color c) {
+        if (!raster || band_.empty() || c.a <= 0) return;
+        const PixelRect r{int(std::lround(view.offsetX + b.x0 * view.scale)),
+                          int(std::lround(view.offsetY + b.y0 * view.scale)),
+                          int(std::lround(view.offsetX + b.x1 * view.scale)),
+                          int(std::lround(view.offsetY + b.y1 * view.scale))};
+        const PixelRect a = r.intersection(stagePixels(view)).intersection(band_);
+        const float k = std::min(c.a, 1.0f);
+        for (int y = a.y0; y < a.y1; ++y)
+            for (int x = a.x0; x < a.x1; ++x) {
+                Pixel& p = screen[index(x, y)];
+                p = {p.r * (1 - k) + c.r * k, p.g * (1 - k) + c.g * k, p.b * (1 - k) + c.b * k};
+            }
+    }
+
+    PixelRect band_;  // the band being painted
+};
+
 // The page, recorded: what was presented and what the game asked of the browser.
 class FakePage final : public PageHost {
 public:
-    void resizeCanvas(const Viewport& v) override { resized.push_back(v); }
-    void present(const DrawList& list, const Viewport&) override {
-        ++presents;
-        last = list;
+    void resizeCanvas(const Viewport& v) override {
+        resized.push_back(v);
+        fake.resize(v);
     }
+    PageCanvas& canvas() override { return fake; }
     bool canShare(const ShareRequest&) override { return webShare; }
     void share(const ShareRequest& r) override {
         shares.push_back(r);
@@ -130,8 +215,7 @@ public:
     bool inEvent = false;  // set by a test around a page event
     bool sharedDuring = false, copiedDuring = false;
     std::vector<Viewport> resized;
-    int presents = 0;
-    DrawList last;
+    FakeCanvas fake;
     std::optional<backend::FrameDemand> want;  // the game's last word on its next frame
     int wants = 0;
     std::vector<ShareRequest> shares;
@@ -141,13 +225,21 @@ public:
 // The same test values as the harness's games.
 inline GameConfig testConfig() { return HarnessOptions::testConfig(); }
 
+// The canvas's box and whether its pixels are painted (FakeCanvas::raster).
+struct GameCanvas {
+    float cssW = 450, cssH = 800, dpr = 1;
+    bool raster = false;
+};
+inline void PrintTo(const GameCanvas& c, std::ostream* os) { *os << c.cssW << " x " << c.cssH << " at " << c.dpr; }
+
 struct Game {
-    explicit Game(const char* scene, const SceneRegistry& r) : registry(r) {
+    // By default a 450 x 800 CSS box: 0.625 CSS pixels per reference unit, no letterbox.
+    explicit Game(const char* scene, const SceneRegistry& r, GameCanvas canvas = {}) : registry(r) {
         WebGameOptions o;
         o.config = testConfig();
         game = std::make_unique<WebGame>(registry, page, store, random, o);
-        // A 450 x 800 CSS box: 0.625 CSS pixels per reference unit, no letterbox.
-        game->resize(450, 800, 1);
+        page.fake.raster = canvas.raster;
+        game->resize(canvas.cssW, canvas.cssH, canvas.dpr);
         game->start(scene, now);
     }
     Probe& probe() { return *game->engine().find("Probe")->get<Probe>(); }
@@ -168,10 +260,23 @@ struct Game {
         page.inEvent = false;
         return used;
     }
+    // Taps an object at the centre of its rectangle, through the canvas's letterbox.
+    void tapObject(std::string_view name) {
+        const GameObject* o = game->engine().find(name);
+        ASSERT_NE(o, nullptr) << name;
+        const Vec2 c = game->viewport().refToCss(backend::referenceRect(game->engine(), *o).center());
+        now += 16;
+        page.inEvent = true;
+        game->pointerDown(1, c.x, c.y);
+        game->pointerUp(1, c.x, c.y, now);
+        page.inEvent = false;
+        if (afterFrame) afterFrame();
+    }
     void frames(int n, double stepMs = 1000.0 / 60) {
         for (int i = 0; i < n; ++i) {
             now += stepMs;
             game->animationFrame(now);
+            if (afterFrame) afterFrame();
         }
     }
     // Runs frames only when and as the game asks, as page.js does, for up to `ms` of page
@@ -190,12 +295,14 @@ struct Game {
                 break;
             if (now > end) break;
             game->animationFrame(now);
+            if (afterFrame) afterFrame();
             ++run;
         }
         if (!(until && until())) now = std::max(now, end);  // the rest of the time idle
         return run;
     }
 
+    std::function<void()> afterFrame;  // run after each frame a helper runs
     SceneRegistry registry;
     FakePage page;
     MemoryStore store;

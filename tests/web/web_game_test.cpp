@@ -161,27 +161,27 @@ TEST(WebGameKeys, BackInASceneWithNoWayHomeKeepsThePagesEntry) {
 
 TEST(WebGameInput, ResizingSizesTheCanvasAndRedrawsAtOnce) {
     Game g("Quiz", test::testScenes());
-    const int presents = g.page.presents;
+    const int presents = g.page.fake.presents;
     g.game->resize(390, 844, 3);
     ASSERT_FALSE(g.page.resized.empty());
     EXPECT_EQ(g.page.resized.back().pixelW, 1170);
-    EXPECT_EQ(g.page.presents, presents + 1);
+    EXPECT_EQ(g.page.fake.presents, presents + 1);
     EXPECT_EQ(g.game->engine().screenWidth(), 1170);
     g.game->resize(390, 844, 3);  // the same size again: nothing to do
-    EXPECT_EQ(g.page.presents, presents + 1);
+    EXPECT_EQ(g.page.fake.presents, presents + 1);
 }
 
 TEST(WebGameLoop, AnUnchangedPictureIsNotDrawnAgain) {
     Game g("Buttons", test::testScenes());
     g.frames(3);
-    const int presents = g.page.presents;
+    const int presents = g.page.fake.presents;
     g.frames(30);
-    EXPECT_EQ(g.page.presents, presents);
+    EXPECT_EQ(g.page.fake.presents, presents);
     g.game->engine().find("A")->setPosition({200, 300, 0});
     g.frames(1);
-    EXPECT_EQ(g.page.presents, presents + 1);
+    EXPECT_EQ(g.page.fake.presents, presents + 1);
     g.game->repaint();  // the fonts came in
-    EXPECT_EQ(g.page.presents, presents + 2);
+    EXPECT_EQ(g.page.fake.presents, presents + 2);
 }
 
 TEST(WebGameLoop, AHiddenPageIsPausedAndItsTimeIsNotGameTime) {
@@ -218,9 +218,9 @@ TEST(WebGameLoop, AnIdleSceneAsksForNoFrameUntilInputComes) {
     const Vec2 a = Game::css({180, 300});
     g.game->pointerDown(1, a.x, a.y);
     EXPECT_TRUE(g.page.want->everyFrame);
-    const int presents = g.page.presents;
+    const int presents = g.page.fake.presents;
     EXPECT_GE(g.framesAsAsked(1000), 1);
-    EXPECT_EQ(g.page.presents, presents + 1);
+    EXPECT_EQ(g.page.fake.presents, presents + 1);
     EXPECT_EQ(*g.page.want, onInput);
     g.game->pointerUp(1, a.x, a.y, g.now += 16);
     EXPECT_EQ(g.probe().calls, std::vector<std::string>{"a"});
@@ -236,7 +236,7 @@ TEST(WebGameLoop, AScheduledCallIsWokenForAtItsTimeNotEveryFrame) {
     EXPECT_LE(g.now - started, 505.0) << "on time, to the page timer's millisecond";
     EXPECT_LE(frames, 5) << "a few timer frames, not 30 animation frames";
     // The changed label is drawn at once, and then nothing more is wanted.
-    EXPECT_EQ(g.page.last.back().text, "after");
+    EXPECT_EQ(g.game->presented().back().text, "after");
     g.framesAsAsked(100);
     EXPECT_EQ(*g.page.want, (backend::FrameDemand{false, std::nullopt}));
     EXPECT_EQ(label(), "after");
@@ -295,7 +295,7 @@ TEST(WebGameShare, WithoutWebShareTheSheetCopiesTheInvitationAndLink) {
     ASSERT_TRUE(sheet.isOpen());
     // The sheet is drawn with its title and its button.
     auto shows = [&](const std::string& text) {
-        return std::any_of(g.page.last.begin(), g.page.last.end(),
+        return std::any_of(g.game->presented().begin(), g.game->presented().end(),
                            [&](const DrawCmd& d) { return d.kind == DrawCmd::Kind::Text && d.text == text; });
     };
     EXPECT_TRUE(shows("Share Via"));

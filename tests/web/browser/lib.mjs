@@ -138,6 +138,9 @@ export async function question(page, previous = -1) {
 
 // ---- screenshots as pixels
 export async function screenshot(page, name) {
+  // The canvas is a low-latency one, shown apart from the page's own frames: two animation
+  // frames after the last paint it is on screen.
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
   const png = await page.screenshot();
   writeFileSync(join(SHOTS, name + '.png'), png);
   return decodePng(png);

@@ -1,7 +1,13 @@
-// Light on the battery: the page asks the browser for frames only while something moves.
+// Light on the battery: the page asks the browser for frames only while something moves, and
+// repaints only what changed, leaving the very picture a whole repaint would draw (no smears):
+// on the menu, a question and its fade, lost lives and the fail panel opening, the share sheet.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, needScenes, openGame, question, startMode, waitScene } from './lib.mjs';
+import {
+  launch, needScenes, openGame, question, rect, screenshot, startMode, store, tap, waitScene, waitStore,
+} from './lib.mjs';
+
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -35,6 +41,107 @@ test('an idle menu asks for no animation frames; a running question asks for eve
   await page.waitForTimeout(500);
   const during = (await requests(page)) - before;
   assert.ok(during >= 15, `a running question asks for frames (${during} in 0.5 s)`);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+// The canvas as it stands against the same frame painted again from nothing, in one task (no
+// frame can run between the two); the whole repaint then stays on screen.
+async function sameAsWhole(page, when) {
+  const d = await page.evaluate(() => {
+    const canvas = document.getElementById('game');
+    const ctx = canvas.getContext('2d');
+    const w = canvas.width, h = canvas.height;
+    const painted = numblaze.painted();
+    const before = ctx.getImageData(0, 0, w, h).data;
+    numblaze.repaint();
+    const after = ctx.getImageData(0, 0, w, h).data;
+    let differ = 0, first = -1;
+    for (let i = 0; i < before.length; i += 4) {
+      if (before[i] !== after[i] || before[i + 1] !== after[i + 1] || before[i + 2] !== after[i + 2]) {
+        differ++;
+        if (first < 0) first = i / 4;
+      }
+    }
+    return { differ, at: first < 0 ? null : [first % w, Math.floor(first / w)], w, h, painted };
+  });
+  assert.equal(d.differ, 0, `${when}: ${d.differ} pixels differ from a whole repaint, the first at ${d.at} ` +
+    `(last frame painted ${JSON.stringify(d.painted)})`);
+  return d;
+}
+
+// Looks at the picture a few times over `ms`, while it moves.
+async function sameAsWholeFor(page, ms, when) {
+  for (let t = 0; t < ms; t += 150) {
+    await sameAsWhole(page, `${when} (+${t} ms)`);
+    await page.waitForTimeout(150);
+  }
+}
+
+test('repainting only what changed leaves the picture a whole repaint draws', async (t) => {
+  const page = await openGame(browser, { context: PHONE });
+  if (!(await needScenes(t, page, 'MainMenu', 'Add'))) return page.close();
+  await waitScene(page, 'MainMenu');
+  await page.waitForTimeout(300);
+  await sameAsWhole(page, 'the menu');
+
+  // One change on the menu: the focus ring on the first button. Only the bands it lies in are
+  // painted.
+  await page.keyboard.press('Tab');
+  await page.waitForFunction(() => numblaze.focus() !== null);
+  const focused = await rect(page, await page.evaluate(() => numblaze.focus()));
+  const ring = await page.evaluate(() => numblaze.painted());
+  const { w, h } = await sameAsWhole(page, 'the focus ring shown');
+  const k = w / 390;  // canvas pixels per CSS pixel
+  const near = { x0: (focused.client.x - 20) * k, y0: (focused.client.y - 20) * k,
+    x1: (focused.client.x + focused.client.w + 20) * k, y1: (focused.client.y + focused.client.h + 20) * k };
+  assert.ok(ring.length > 0, 'the ring was painted');
+  for (const a of ring) {
+    assert.ok(a.x0 < near.x1 && near.x0 < a.x1 && a.y0 < near.y1 && near.y0 < a.y1,
+      `painted band ${JSON.stringify(a)} meets the focused button ${JSON.stringify(near)}`);
+  }
+  const area = ring.reduce((n, a) => n + (a.x1 - a.x0) * (a.y1 - a.y0), 0);
+  assert.ok(area < w * h / 4, `the ring repainted ${area} of ${w * h} pixels`);
+
+  // A question: its fade, then the bar running.
+  await startMode(page, { touch: true });
+  await screenshot(page, 'paint-fade');
+  await sameAsWholeFor(page, 600, 'the question fading in');
+  await question(page);
+  await sameAsWholeFor(page, 600, 'the bar running');
+  await screenshot(page, 'paint-question');
+
+  // Three lost lives; the last opens the fail panel.
+  for (let lost = 1; lost <= 3; lost++) {
+    const q = await question(page).catch(() => null);
+    if (q === null) break;
+    await tap(page, 'Wrong', { touch: true });
+    await waitStore(page, 'Counter', lost);
+    await sameAsWholeFor(page, 450, `life ${lost} lost`);
+  }
+  await page.waitForFunction(() => numblaze.rect('Failedpanel')?.active, null, { timeout: 5000 });
+  await sameAsWholeFor(page, 900, 'the fail panel opening');
+  await screenshot(page, 'paint-fail-panel');
+  assert.equal(await store(page, 'Counter'), 3);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('the share sheet opens and closes without a trace', async (t) => {
+  // No Web Share: the game's own sheet.
+  const page = await openGame(browser, { context: PHONE, init: () => { delete Navigator.prototype.share; } });
+  if (!(await needScenes(t, page, 'MainMenu'))) return page.close();
+  await waitScene(page, 'MainMenu');
+  await page.waitForTimeout(300);
+  await tap(page, 'OnAndroidTextSharingClick', { touch: true });
+  await page.waitForFunction(() => numblaze.sheet() === 'open');
+  await sameAsWholeFor(page, 300, 'the share sheet open');
+  await screenshot(page, 'paint-share-sheet');
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => numblaze.sheet() === 'closed');
+  await page.waitForTimeout(100);
+  await sameAsWhole(page, 'the share sheet closed');
+  await screenshot(page, 'paint-share-closed');
   assert.deepEqual(page.errors, []);
   await page.close();
 });
