@@ -648,6 +648,11 @@ var nbPage = (function () {
   function start() {
     canvas = document.getElementById('game');
     ctx = canvas.getContext('2d', { alpha: false, desynchronized: true });
+    // A canvas the browser lost (a GPU reset) comes back blank; only changes would be painted.
+    canvas.addEventListener('contextrestored', function () {
+      fillKey = '';
+      if (running) Module._nb_web_repaint();
+    });
     running = true;
     // The primary pointer's press, moves and release go to the game, which taps what the
     // press and the release both land on. The mouse also hovers; a finger or a pen does not.
