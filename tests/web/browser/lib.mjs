@@ -139,8 +139,11 @@ export async function question(page, previous = -1) {
 // ---- screenshots as pixels
 export async function screenshot(page, name) {
   // The canvas is a low-latency one, shown apart from the page's own frames: two animation
-  // frames after the last paint it is on screen.
-  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  // frames after the last paint it is on screen. Under a test's paused page clock no animation
+  // frame comes; the compositor still runs, and a tenth of a second of real time does.
+  const shown = page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))))
+    .catch(() => {});
+  await Promise.race([shown, new Promise((done) => setTimeout(done, 100))]);
   const png = await page.screenshot();
   writeFileSync(join(SHOTS, name + '.png'), png);
   return decodePng(png);
