@@ -12,6 +12,7 @@
 #include "harness/harness.h"
 #include "platform/accessible.h"
 #include "scenes/registry.h"
+#include "tests/game_scenes.h"
 
 namespace nb {
 namespace {
@@ -159,14 +160,7 @@ struct RealGame {
         o.testMode = testMode;
         return o;
     }
-    static const SceneRegistry& scenes() {
-        static SceneRegistry r = [] {
-            SceneRegistry s;
-            registerGameScenes(s);
-            return s;
-        }();
-        return r;
-    }
+    static const SceneRegistry& scenes() { return testing::gameScenes(); }
     void run(double seconds) {
         for (int i = 0; i < int(seconds * 60); ++i) {
             ads.tick(1.0 / 60);

@@ -10,12 +10,12 @@
 
 #include "backends/common/key_map.h"
 #include "harness/harness.h"
-#include "tests/common/game_scenes.h"
+#include "tests/game_scenes.h"
 
 namespace nb::backend {
 namespace {
 
-SceneRegistry& scenes() { return test::gameScenes(); }
+const SceneRegistry& scenes() { return testing::gameScenes(); }
 
 // The game on the real scenes with the shared sheet and keys, as a backend holds them.
 struct Rig {

@@ -9,6 +9,7 @@
 #include "backends/common/keyboard.h"
 #include "harness/harness.h"
 #include "scenes/registry.h"
+#include "tests/game_scenes.h"
 
 namespace nb::backend {
 namespace {
@@ -20,14 +21,7 @@ protected:
         h.load("MainMenu");
         h.frame();
     }
-    static const SceneRegistry& registry() {
-        static const SceneRegistry r = [] {
-            SceneRegistry s;
-            registerGameScenes(s);
-            return s;
-        }();
-        return r;
-    }
+    static const SceneRegistry& registry() { return testing::gameScenes(); }
     // Tab until the ring is on `name` (at most once round the buttons), then Enter.
     void choose(const std::string& name) {
         for (int i = 0; i < 40 && !(nav.visible() && *nav.focused() == name); ++i) {

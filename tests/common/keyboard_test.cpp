@@ -8,13 +8,13 @@
 
 #include "backends/common/keyboard.h"
 #include "harness/harness.h"
-#include "tests/common/game_scenes.h"
+#include "tests/game_scenes.h"
 #include "tests/print.h"
 
 namespace nb::backend {
 namespace {
 
-SceneRegistry& scenes() { return test::gameScenes(); }
+const SceneRegistry& scenes() { return testing::gameScenes(); }
 
 std::vector<std::string> names(const std::vector<Focusable>& f) {
     std::vector<std::string> out;

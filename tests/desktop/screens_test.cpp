@@ -21,6 +21,7 @@
 #include "scenes/registry.h"
 #include "scenes/style.h"
 #include "tests/desktop/binary_fixture.h"
+#include "tests/game_scenes.h"
 
 namespace nb::sdl {
 namespace {
@@ -88,14 +89,7 @@ private:
 
 class Screens : public Binary {
 protected:
-    static const SceneRegistry& scenes() {
-        static SceneRegistry r = [] {
-            SceneRegistry s;
-            registerGameScenes(s);
-            return s;
-        }();
-        return r;
-    }
+    static const SceneRegistry& scenes() { return testing::gameScenes(); }
 
     // The script run in process, one frame more as the screenshot takes: where is everything.
     void place(const std::string& script) {

@@ -7,18 +7,12 @@
 #include "game/state/modes.h"
 #include "harness/harness.h"
 #include "scenes/registry.h"
+#include "tests/game_scenes.h"
 
 namespace nb {
 namespace {
 
-const SceneRegistry& gameScenes() {
-    static const SceneRegistry r = [] {
-        SceneRegistry s;
-        registerGameScenes(s);
-        return s;
-    }();
-    return r;
-}
+using testing::gameScenes;
 
 struct Press {
     const char* button;

@@ -7,6 +7,7 @@
 #include "game/timer/question_timer.h"
 #include "scenes/registry.h"
 #include "tests/question/mode_harness.h"
+#include "tests/game_scenes.h"
 
 namespace nb {
 namespace {
@@ -80,14 +81,7 @@ TEST(NewBest, EveryModeHasItsOwnRunAndBest) {
 class LevelDoneTest : public ::testing::Test {
 protected:
     LevelDoneTest() : h(scenes()) {}
-    static const SceneRegistry& scenes() {
-        static SceneRegistry r = [] {
-            SceneRegistry s;
-            registerGameScenes(s);
-            return s;
-        }();
-        return r;
-    }
+    static const SceneRegistry& scenes() { return testing::gameScenes(); }
     LevelDone& done() { return *h.object("LevelDone").get<LevelDone>(); }
     float clockLeft() { return h.object("timerScript").get<QuestionTimer>()->timeLeft(); }
     void solve() {

@@ -11,17 +11,11 @@
 #include "game/state/modes.h"
 #include "harness/harness.h"
 #include "scenes/registry.h"
+#include "tests/game_scenes.h"
 
 namespace nb::test {
 
-inline const SceneRegistry& gameScenes() {
-    static const SceneRegistry r = [] {
-        SceneRegistry s;
-        registerGameScenes(s);
-        return s;
-    }();
-    return r;
-}
+using testing::gameScenes;
 
 inline std::string levelName(int index) { return "Levels" + std::to_string(index); }
 

@@ -14,7 +14,7 @@
 namespace nb {
 namespace {
 
-using testing::allScenes;
+using testing::gameScenes;
 using testing::diceShown;
 
 TEST(DailyPlan, FifteenQuestionsOfEveryModeRisingInSize) {
@@ -85,7 +85,7 @@ TEST(DailyStreak, CountsDaysInARowUpToTodayOrYesterday) {
 }
 
 struct Daily : ::testing::Test {
-    Daily() : h(allScenes()) { h.clock().set({{2026, 12, 24}, 8, 15, 0}); }
+    Daily() : h(gameScenes()) { h.clock().set({{2026, 12, 24}, 8, 15, 0}); }
     void open() {
         h.load(scene::Daily);
         h.frame();
@@ -188,7 +188,7 @@ TEST_F(Daily, EveryoneGetsTheSameQuestionsOnADateAndAnotherDateGetsOthers) {
     open();
     const std::string first = h.text("RightText") + " " + h.text("Wrongtext");
     const std::vector<std::string> dice = diceShown(h.engine());
-    Harness other(allScenes());
+    Harness other(gameScenes());
     other.clock().set({{2026, 12, 24}, 23, 59, 0});
     other.random().seed(99);  // the game's own random plays no part
     other.load(scene::Daily);
@@ -196,7 +196,7 @@ TEST_F(Daily, EveryoneGetsTheSameQuestionsOnADateAndAnotherDateGetsOthers) {
     EXPECT_EQ(other.text("RightText") + " " + other.text("Wrongtext"), first);
     EXPECT_EQ(diceShown(other.engine()), dice);
 
-    Harness tomorrow(allScenes());
+    Harness tomorrow(gameScenes());
     tomorrow.clock().set({{2026, 12, 25}, 0, 0, 1});
     tomorrow.load(scene::Daily);
     tomorrow.frame();

@@ -5,17 +5,9 @@
 
 #include "harness/harness.h"
 #include "scenes/registry.h"
+#include "tests/game_scenes.h"
 
 namespace nb::testing {
-
-inline const SceneRegistry& allScenes() {
-    static const SceneRegistry r = [] {
-        SceneRegistry s;
-        registerGameScenes(s);
-        return s;
-    }();
-    return r;
-}
 
 // The faces of the dice on the table ("die-3"), in the order they were thrown.
 inline std::vector<std::string> diceShown(Engine& e) {

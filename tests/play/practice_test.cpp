@@ -12,12 +12,12 @@
 namespace nb {
 namespace {
 
-using testing::allScenes;
+using testing::gameScenes;
 using testing::diceShown;
 using testing::queue;
 
 struct Practice : ::testing::Test {
-    Practice() : h(allScenes()) {}
+    Practice() : h(gameScenes()) {}
     void open() {
         h.load(scene::Practice);
         h.frame();
@@ -155,7 +155,7 @@ TEST_F(Practice, EachPaceGivesItsClock) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pace + std::string(" ") + c.mode);
-        Harness g(allScenes());
+        Harness g(gameScenes());
         g.load(scene::Practice);
         g.frame();
         g.engine().click("openSetup");
@@ -248,7 +248,7 @@ TEST_F(Practice, AsksWhatTheModesOwnSceneAsksOnTheSameDraws) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
-        Harness practice(allScenes());
+        Harness practice(gameScenes());
         practice.load(scene::Practice);
         practice.frame();
         practice.engine().click("openSetup");
@@ -264,7 +264,7 @@ TEST_F(Practice, AsksWhatTheModesOwnSceneAsksOnTheSameDraws) {
         practice.engine().click("practiceStart");
         practice.frame();
 
-        Harness mode(allScenes());
+        Harness mode(gameScenes());
         queue(mode, {0, 1, 3, 0.5, 1.0, -0.5, 2.0, 1, 0, 1});
         mode.load(c.scene);
         mode.frame();

@@ -13,7 +13,7 @@
 namespace nb {
 namespace {
 
-using testing::allScenes;
+using testing::gameScenes;
 
 void dismissTutorials(Harness& h) {
     for (const auto& m : kPlayModes)
@@ -36,7 +36,7 @@ void answer(Harness& h, const char* which) {
 TEST(Recording, AModeRunIsKeptQuestionByQuestionAndFinishedByTheFailPanel) {
     for (const char* leave : {"onretry", "onHome"}) {
         SCOPED_TRACE(leave);
-        Harness h(allScenes());
+        Harness h(gameScenes());
         dismissTutorials(h);
         h.clock().set({{2026, 12, 24}, 18, 5, 9});
         open(h, scene::Add);
@@ -78,7 +78,7 @@ TEST(Recording, AModeRunIsKeptQuestionByQuestionAndFinishedByTheFailPanel) {
 }
 
 TEST(Recording, ANewRunAfterAFinishedOneIsANewRecord) {
-    Harness h(allScenes());
+    Harness h(gameScenes());
     dismissTutorials(h);
     h.store().setInt(key::Counter, 2);
     open(h, scene::DoubleIt);

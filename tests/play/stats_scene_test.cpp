@@ -14,7 +14,7 @@
 namespace nb {
 namespace {
 
-using testing::allScenes;
+using testing::gameScenes;
 
 std::string textOf(Engine& e, const char* name) {
     GameObject* o = e.find(name);
@@ -34,7 +34,7 @@ void keep(Harness& h, PlayKind kind, const char* mode, std::int32_t score, const
 }
 
 TEST(StatsScene, AnEmptyHistoryIsSaidKindlyAndOffersPractice) {
-    Harness h(allScenes());
+    Harness h(gameScenes());
     h.load("Stats");
     h.run(0.1);
     EXPECT_EQ(textOf(h.engine(), "statsEmptyTitle"), "NOTHING YET");
@@ -49,7 +49,7 @@ TEST(StatsScene, AnEmptyHistoryIsSaidKindlyAndOffersPractice) {
 }
 
 TEST(StatsScene, ShowsTheHistorysFiguresAndSaysThem) {
-    Harness h(allScenes());
+    Harness h(gameScenes());
     keep(h, PlayKind::Run, "Add", 4, "RRRRW", 1000);
     keep(h, PlayKind::Run, "TrippleIT", 30, "RRRRRT", 1600);
     keep(h, PlayKind::Practice, "DoubleIT", 3, "RRWR", 2600);
@@ -123,7 +123,7 @@ TEST(StatsScene, AnExportersWordsSplitAroundTheirPath) {
 }
 
 TEST(StatsScene, ExportHandsTheHistoryToTheHostAndSaysWhereItWent) {
-    Harness h(allScenes());
+    Harness h(gameScenes());
     keep(h, PlayKind::Run, "Add", 2, "RRW", 900);
     h.load("Stats");
     h.run(0.1);

@@ -15,6 +15,7 @@
 #include "scenes/registry.h"
 #include "tests/scenes/frame_measure.h"
 #include "tests/scenes/screens.h"
+#include "tests/game_scenes.h"
 
 namespace nb {
 namespace {
@@ -80,11 +81,7 @@ bool exempt(const Prim& p, const std::vector<Prim>& all) {
 
 TEST_P(Contrast, EveryTextAndSymbolStandsOutFromWhatIsBehindIt) {
     const auto& [screen, theme] = GetParam();
-    static const SceneRegistry registry = [] {
-        SceneRegistry r;
-        registerGameScenes(r);
-        return r;
-    }();
+    const SceneRegistry& registry = testing::gameScenes();
     Harness h(registry);
     PlayerOptions o;
     o.highContrast = theme.highContrast;

@@ -9,18 +9,12 @@
 #include "harness/harness.h"
 #include "scenes/registry.h"
 #include "scenes/style.h"
+#include "tests/game_scenes.h"
 
 namespace nb {
 namespace {
 
-const SceneRegistry& scenes() {
-    static SceneRegistry r = [] {
-        SceneRegistry s;
-        registerGameScenes(s);
-        return s;
-    }();
-    return r;
-}
+const SceneRegistry& scenes() { return testing::gameScenes(); }
 
 TEST(Corner, TheSpeakerHasOnePlaceInEverySceneAndNothingElseIsThere) {
     for (const std::string& name : scenes().names()) {

@@ -14,18 +14,12 @@
 #include "scenes/style.h"
 #include "tests/scenes/frame_measure.h"
 #include "tests/scenes/screens.h"
+#include "tests/game_scenes.h"
 
 namespace nb {
 namespace {
 
-const SceneRegistry& registry() {
-    static const SceneRegistry r = [] {
-        SceneRegistry s;
-        registerGameScenes(s);
-        return s;
-    }();
-    return r;
-}
+const SceneRegistry& registry() { return testing::gameScenes(); }
 
 using test::wrappedLines;
 

@@ -13,6 +13,7 @@
 #include "harness/harness.h"
 #include "scenes/registry.h"
 #include "tests/scenes/screens.h"
+#include "tests/game_scenes.h"
 
 namespace nb {
 namespace {
@@ -21,11 +22,7 @@ using State = std::tuple<float, float, float, float, float, float, float, float,
 
 // How many different looks each drawn object took over a run of two questions.
 std::map<std::string, std::set<State>> looks(bool reduced) {
-    static const SceneRegistry registry = [] {
-        SceneRegistry r;
-        registerGameScenes(r);
-        return r;
-    }();
+    const SceneRegistry& registry = testing::gameScenes();
     Harness h(registry);
     PlayerOptions o;
     o.reducedMotion = reduced;

@@ -9,6 +9,7 @@
 #include "game/state/modes.h"
 #include "harness/harness.h"
 #include "scenes/registry.h"
+#include "tests/game_scenes.h"
 
 namespace nb {
 namespace {
@@ -18,14 +19,7 @@ const std::vector<std::int32_t> kValues = {0, 1000, 99999, 2147483647, -21474836
 class NumberFit : public ::testing::TestWithParam<std::int32_t> {
 protected:
     NumberFit() : h(scenes()) {}
-    static const SceneRegistry& scenes() {
-        static SceneRegistry r = [] {
-            SceneRegistry s;
-            registerGameScenes(s);
-            return s;
-        }();
-        return r;
-    }
+    static const SceneRegistry& scenes() { return testing::gameScenes(); }
     // The drawn commands of the labels named, each checked to be one line inside its box.
     int checkDrawn(const std::vector<std::string>& names) {
         int seen = 0;

@@ -9,6 +9,7 @@
 
 #include "scenes/registry.h"
 #include "tests/scenes/screens.h"
+#include "tests/game_scenes.h"
 
 namespace nb {
 namespace {
@@ -20,11 +21,7 @@ class Targets : public ::testing::TestWithParam<std::tuple<Screen, bool>> {};
 
 TEST_P(Targets, EveryInputIsLargeEnoughAndApartFromTheOthers) {
     const auto& [screen, large] = GetParam();
-    static const SceneRegistry registry = [] {
-        SceneRegistry r;
-        registerGameScenes(r);
-        return r;
-    }();
+    const SceneRegistry& registry = testing::gameScenes();
     Harness h(registry);
     PlayerOptions o;
     o.largeText = large;

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/palette.h"
-#include "tests/common/game_scenes.h"
+#include "tests/game_scenes.h"
 #include "tests/web/web_fixture.h"
 
 namespace nb {
@@ -22,7 +22,7 @@ namespace {
 using test::Game;
 using test::GameCanvas;
 
-using backend::test::gameScenes;
+using testing::gameScenes;
 
 TEST(CanvasRepaint, TheStageAndItsMarginsInDevicePixels) {
     struct Case {
