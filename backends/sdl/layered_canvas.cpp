@@ -15,6 +15,28 @@ std::uint8_t div255(unsigned x) { return std::uint8_t((x + 1 + (x >> 8)) >> 8); 
 using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
 using Words16 = std::uint16_t __attribute__((vector_size(32)));
 
+// A cover of `colour` at `alpha` laid over pixels: how much of each byte under it stays, and
+// what the cover adds to it, per byte and for sixteen bytes at a time.
+struct Cover {
+    Cover(std::uint32_t colour, std::uint8_t alpha) : keep(255 - alpha) {
+        std::uint8_t c[4];
+        std::memcpy(c, &colour, 4);
+        for (int k = 0; k < 4; ++k) add[k] = std::uint8_t(unsigned(c[k]) * alpha / 255);
+        for (int k = 0; k < 16; ++k) add16[k] = add[k & 3];
+    }
+    // Sixteen bytes from `under`, covered.
+    Bytes16 over16(const std::uint8_t* under) const {
+        Bytes16 b;
+        std::memcpy(&b, under, 16);
+        Words16 x = __builtin_convertvector(b, Words16) * keep;
+        x = (x + 1 + (x >> 8)) >> 8;
+        return __builtin_convertvector(x, Bytes16) + add16;
+    }
+    std::uint16_t keep;
+    std::uint8_t add[4];
+    Bytes16 add16;
+};
+
 // Copies `area` from one surface to another of the same format.
 void copyArea(const SDL_Surface* from, SDL_Surface* to, const PixelRect& area) {
     const int bpp = from->format->BytesPerPixel;
@@ -29,35 +51,19 @@ void copyArea(const SDL_Surface* from, SDL_Surface* to, const PixelRect& area) {
 }  // namespace
 
 void blendRow(const std::uint8_t* base, std::uint8_t* out, int pixels, std::uint32_t colour, std::uint8_t alpha) {
-    std::uint8_t c[4];
-    std::memcpy(c, &colour, 4);
-    const std::uint16_t keep = 255 - alpha;
-    std::uint8_t add[4];
-    for (int k = 0; k < 4; ++k) add[k] = std::uint8_t(unsigned(c[k]) * alpha / 255);
-    Bytes16 addV;
-    for (int k = 0; k < 16; ++k) addV[k] = add[k & 3];
+    const Cover cover(colour, alpha);
     const int bytes = pixels * 4;
     int i = 0;
     for (; i + 16 <= bytes; i += 16) {
-        Bytes16 b;
-        std::memcpy(&b, base + i, 16);
-        Words16 x = __builtin_convertvector(b, Words16) * keep;
-        x = (x + 1 + (x >> 8)) >> 8;
-        const Bytes16 r = __builtin_convertvector(x, Bytes16) + addV;
+        const Bytes16 r = cover.over16(base + i);
         std::memcpy(out + i, &r, 16);
     }
-    for (; i < bytes; ++i) out[i] = std::uint8_t(div255(unsigned(base[i]) * keep) + add[i & 3]);
+    for (; i < bytes; ++i) out[i] = std::uint8_t(div255(unsigned(base[i]) * cover.keep) + cover.add[i & 3]);
 }
 
 void blendUnderRow(const std::uint8_t* base, const std::uint8_t* ink, const std::uint8_t* through, std::uint8_t* out,
                    int pixels, std::uint32_t colour, std::uint8_t alpha, std::uint32_t channels) {
-    std::uint8_t c[4];
-    std::memcpy(c, &colour, 4);
-    const std::uint16_t keep = 255 - alpha;
-    std::uint8_t add[4];
-    for (int k = 0; k < 4; ++k) add[k] = std::uint8_t(unsigned(c[k]) * alpha / 255);
-    Bytes16 addV;
-    for (int k = 0; k < 16; ++k) addV[k] = add[k & 3];
+    const Cover cover(colour, alpha);
     const int bytes = pixels * 4;
     int i = 0;
     const std::uint64_t used = std::uint64_t(channels) << 32 | channels;  // not the unused byte
@@ -67,11 +73,7 @@ void blendUnderRow(const std::uint8_t* base, const std::uint8_t* ink, const std:
         // Most of the stage has nothing over the cover, or something opaque: the blend alone,
         // or the top alone.
         if ((t[0] & t[1] & used) == used) {
-            Bytes16 b;
-            std::memcpy(&b, base + i, 16);
-            Words16 x = __builtin_convertvector(b, Words16) * keep;
-            x = (x + 1 + (x >> 8)) >> 8;
-            const Bytes16 r = __builtin_convertvector(x, Bytes16) + addV;
+            const Bytes16 r = cover.over16(base + i);
             std::memcpy(out + i, &r, 16);
             continue;
         }
@@ -83,8 +85,8 @@ void blendUnderRow(const std::uint8_t* base, const std::uint8_t* ink, const std:
         std::memcpy(&b, base + i, 16);
         std::memcpy(&in, ink + i, 16);
         std::memcpy(&th, through + i, 16);
-        Words16 x = __builtin_convertvector(b, Words16) * keep;
-        x = ((x + 1 + (x >> 8)) >> 8) + __builtin_convertvector(addV, Words16);
+        Words16 x = __builtin_convertvector(b, Words16) * cover.keep;
+        x = ((x + 1 + (x >> 8)) >> 8) + __builtin_convertvector(cover.add16, Words16);
         x = x * __builtin_convertvector(th, Words16);
         x = ((x + 1 + (x >> 8)) >> 8) + __builtin_convertvector(in, Words16);
         x = x | -(x >> 8);  // at most 255: the two parts may round to one above it
@@ -92,7 +94,7 @@ void blendUnderRow(const std::uint8_t* base, const std::uint8_t* ink, const std:
         std::memcpy(out + i, &r, 16);
     }
     for (; i < bytes; ++i) {
-        const unsigned v = div255(unsigned(base[i]) * keep) + add[i & 3];
+        const unsigned v = div255(unsigned(base[i]) * cover.keep) + cover.add[i & 3];
         out[i] = std::uint8_t(std::min(255u, unsigned(div255(v * through[i])) + ink[i]));
     }
 }
