@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include <fmt/format.h>
+#include <fmt/compile.h>
 
 #include "engine/contrast_theme.h"
 #include "engine/engine.h"
@@ -170,7 +170,7 @@ void SimulatedAdService::initialize(const std::string& gameId, bool testMode) {
     if (initialized_) return;
     if (!validAdGameId(gameId)) {
         notify([gameId](AdListener& l) {
-            l.onAdError(fmt::format("initialisation failed: game id \"{}\" is not seven digits", gameId));
+            l.onAdError(fmt::format(FMT_COMPILE("initialisation failed: game id \"{}\" is not seven digits"), gameId));
         });
         return;
     }
@@ -212,7 +212,7 @@ void SimulatedAdService::show(const std::string& placement) {
     else if (!initialized_)
         why = "the ad service is not initialised";
     else if (!ready_.count(placement))
-        why = fmt::format("no video loaded for \"{}\"", placement);
+        why = fmt::format(FMT_COMPILE("no video loaded for \"{}\""), placement);
     if (!why.empty()) {
         notify([why](AdListener& l) { l.onAdError(why); });
         notify([placement](AdListener& l) { l.onAdFinished(placement, ShowResult::Failed); });
@@ -339,7 +339,7 @@ void SimulatedAdService::appendOverlay(DrawList& list) const {
             list.push_back(text(r.x + 10, r.y + (r.h - tagH) / 2, tagW, tagH, "TEST", 18 * k, kPlaceholderInk, true));
             // The placement's name on one line; in large text a shorter line where the long one
             // would have to shrink.
-            DrawCmd name = text(r.x + tagW + 16, r.y, r.w - tagW - 26, r.h, fmt::format("Test ad: {} banner", placementName(b)),
+            DrawCmd name = text(r.x + tagW + 16, r.y, r.w - tagW - 26, r.h, fmt::format(FMT_COMPILE("Test ad: {} banner"), placementName(b)),
                                 22 * k, kPlaceholderInk);
             if (largeText_ && shrunkFontSize(name.text, name.fontSize, false, {name.w, name.h}) < name.fontSize)
                 name.text = "Test ad";
@@ -389,8 +389,8 @@ void SimulatedAdService::appendScreen(DrawList& list) const {
     const double left = std::max(0.0, videoLeft_);
     const int seconds = int(std::ceil(left - 1e-9));
     const float done = options_.videoSeconds > 0 ? float(1.0 - left / options_.videoSeconds) : 1.0f;
-    const std::string placement = fmt::format("Rewarded placement \"{}\"", playing_);
-    const std::string reward = fmt::format("Reward in {} s", seconds);
+    const std::string placement = fmt::format(FMT_COMPILE("Rewarded placement \"{}\""), playing_);
+    const std::string reward = fmt::format(FMT_COMPILE("Reward in {} s"), seconds);
     if (!large) {
         list.push_back(rect(260, 170, 200, 48, kTestTag, 10));
         list.push_back(text(260, 170, 200, 48, "TEST", 28, kPlaceholderInk, true));

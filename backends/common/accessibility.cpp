@@ -1,6 +1,6 @@
 #include "backends/common/accessibility.h"
 
-#include <fmt/format.h>
+#include <fmt/compile.h>
 
 #include "platform/accessible.h"
 
@@ -47,8 +47,8 @@ std::vector<AccessibleInput> accessibleInputs(const Engine& engine, const ShareS
     if (ads.testMode())
         for (BannerPlacement b : kBannerPlacements)
             if (ads.bannerShown(b))
-                out.push_back({fmt::format("ad-banner-{}", placementName(b)),
-                               fmt::format("Test ad: {} banner", placementName(b)),
+                out.push_back({fmt::format(FMT_COMPILE("ad-banner-{}"), placementName(b)),
+                               fmt::format(FMT_COMPILE("Test ad: {} banner"), placementName(b)),
                                refRect(SimulatedAdService::bannerRect(b)), "", false});
     return out;
 }
@@ -73,7 +73,7 @@ std::string jsonString(const std::string& s) {
             out += '\\';
             out += char(c);
         } else if (c < 0x20) {
-            out += fmt::format("\\u{:04x}", c);
+            out += fmt::format(FMT_COMPILE("\\u{:04x}"), c);
         } else {
             out += char(c);
         }
@@ -86,9 +86,9 @@ std::string toJson(const std::vector<AccessibleInput>& inputs) {
     std::string s = "[";
     for (const AccessibleInput& i : inputs) {
         if (s.size() > 1) s += ",";
-        s += fmt::format("{{\"id\":{},\"name\":{},\"x\":{},\"y\":{},\"w\":{},\"h\":{}", jsonString(i.object),
+        s += fmt::format(FMT_COMPILE("{{\"id\":{},\"name\":{},\"x\":{},\"y\":{},\"w\":{},\"h\":{}"), jsonString(i.object),
                          jsonString(i.name), i.rect.x, i.rect.y, i.rect.w, i.rect.h);
-        if (!i.dialog.empty()) s += fmt::format(",\"dialog\":{}", jsonString(i.dialog));
+        if (!i.dialog.empty()) s += fmt::format(FMT_COMPILE(",\"dialog\":{}"), jsonString(i.dialog));
         if (!i.pressable) s += ",\"picture\":true";
         s += "}";
     }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include <fmt/format.h>
+#include <fmt/compile.h>
 
 namespace nb::backend {
 
@@ -23,13 +23,13 @@ std::string sheetSentence(const ShareRequest& r) {
     const std::string title = r.chooserTitle.empty() ? "Share" : r.chooserTitle;
     std::string s = title + ".";
     if (const std::string subject = sentence(r.subject); !subject.empty()) s += " " + subject;
-    if (!r.text.empty()) s += fmt::format(" Link: {}", sentence(r.text));
+    if (!r.text.empty()) s += fmt::format(FMT_COMPILE(" Link: {}"), sentence(r.text));
     return s + " Copy invitation and link, or Close.";
 }
 
 std::string videoSentence(double secondsLeft) {
     const int seconds = std::max(0, int(std::ceil(secondsLeft - 1e-9)));
-    return fmt::format("Test video, no real ad. Reward in {} {}. Skip video, and there is no reward.", seconds,
+    return fmt::format(FMT_COMPILE("Test video, no real ad. Reward in {} {}. Skip video, and there is no reward."), seconds,
                        seconds == 1 ? "second" : "seconds");
 }
 

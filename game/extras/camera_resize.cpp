@@ -1,6 +1,6 @@
 #include "game/extras/camera_resize.h"
 
-#include <fmt/format.h>
+#include <fmt/compile.h>
 
 namespace nb {
 
@@ -12,7 +12,7 @@ void CameraResize::start() {
         OldObjectWidth * 720.0f / 1280.0f * float(app.screenWidth()) / float(app.screenHeight());
     NewObjectWidth = double(width);
     // Shortest form that reads back exactly: 0.31640625, not 0.316406.
-    ctx().log.write(fmt::format("{}", NewObjectWidth));
+    ctx().log.write(fmt::format(FMT_COMPILE("{}"), NewObjectWidth));
 }
 
 }  // namespace nb

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include <fmt/format.h>
+#include <fmt/compile.h>
 
 #include "game/state/modes.h"
 #include "game/timer/question_timer.h"
@@ -85,12 +85,12 @@ bool isNumber(const std::string& s) {
 std::string secondsPhrase(float seconds) {
     if (std::isinf(seconds)) return "No time limit";
     const float rounded = std::round(seconds * 10) / 10;
-    return fmt::format("{} second{}", rounded, rounded == 1 ? "" : "s");
+    return fmt::format(FMT_COMPILE("{} second{}"), rounded, rounded == 1 ? "" : "s");
 }
 
 std::string livesPhrase(std::int64_t lives) {
     if (lives <= 0) return "No lives left";
-    return fmt::format("{} li{} left", lives, lives == 1 ? "fe" : "ves");
+    return fmt::format(FMT_COMPILE("{} li{} left"), lives, lives == 1 ? "fe" : "ves");
 }
 
 std::string questionSentence(const std::string& intro, const std::vector<int>& faces,
@@ -99,7 +99,7 @@ std::string questionSentence(const std::string& intro, const std::vector<int>& f
     for (int f : faces) dice.push_back(std::to_string(f));
     std::string s = intro;
     if (!endsSentence(s)) s += ".";
-    s += fmt::format(" {} {}. Is it {} or {}? {}.", faces.size() == 1 ? "Die" : "Dice", join(dice), left, right,
+    s += fmt::format(FMT_COMPILE(" {} {}. Is it {} or {}? {}."), faces.size() == 1 ? "Die" : "Dice", join(dice), left, right,
                      secondsPhrase(seconds));
     return s;
 }
@@ -154,12 +154,12 @@ void QuestionNarrator::update() {
     const std::int32_t counter = c.prefs.getInt(key::Counter, 0);
     auto* timer = Manager ? Manager->get<QuestionTimer>() : nullptr;
     if (score > score_) {
-        c.announcer.announce(fmt::format("Right, plus {}. Score {}.", std::int64_t(score) - score_, score));
+        c.announcer.announce(fmt::format(FMT_COMPILE("Right, plus {}. Score {}."), std::int64_t(score) - score_, score));
     } else if (counter > counter_) {
         const char* what = timer ? "Time is up" : "Wrong";
-        c.announcer.announce(fmt::format("{}, it was {}. {}.", what, right_, livesPhrase(std::int64_t(kLives) - counter)));  // a stored count may be anything
+        c.announcer.announce(fmt::format(FMT_COMPILE("{}, it was {}. {}."), what, right_, livesPhrase(std::int64_t(kLives) - counter)));  // a stored count may be anything
     } else if (!timer) {
-        c.announcer.announce(fmt::format("Wrong, it was {}.", right_));  // an answer that costs no life
+        c.announcer.announce(fmt::format(FMT_COMPILE("Wrong, it was {}."), right_));  // an answer that costs no life
     } else {
         return;
     }
@@ -187,17 +187,17 @@ void LevelNarrator::update() {
         auto* clock = timer ? timer->get<QuestionTimer>() : nullptr;
         const auto [left, right] = answers(c.world);
         right_ = answerText(c.world.find("Right"));
-        c.announcer.announce(questionSentence(fmt::format("Level {} of {}. {}", level_, Levels.size(), prompt),
+        c.announcer.announce(questionSentence(fmt::format(FMT_COMPILE("Level {} of {}. {}"), level_, Levels.size(), prompt),
                                               faces, left, right, clock ? clock->allowedSeconds() : 0));
         asked_ = true;
         return;
     }
     if (told_) return;
     if (c.prefs.getInt(key::Levels, 1) > level_) {
-        c.announcer.announce(fmt::format("Right. On to level {}.", level_ + 1));
+        c.announcer.announce(fmt::format(FMT_COMPILE("Right. On to level {}."), level_ + 1));
     } else if (GameObject* w = c.world.find("Wrong"); w && w->get<Button>() && !w->get<Button>()->interactable) {
         const bool timedOut = !timer || !timer->get<QuestionTimer>();
-        c.announcer.announce(fmt::format("{}, it was {}.", timedOut ? "Time is up" : "Wrong", right_));
+        c.announcer.announce(fmt::format(FMT_COMPILE("{}, it was {}."), timedOut ? "Time is up" : "Wrong", right_));
     } else {
         return;
     }

@@ -1,6 +1,6 @@
 #include "game/levels/game_manager_script.h"
 
-#include <fmt/format.h>
+#include <fmt/compile.h>
 
 #include "game/state/modes.h"
 #include "platform/required.h"
@@ -39,7 +39,7 @@ void GameManagerScript::Complete() {
     const Services& s = ctx();
     s.scenes.load(scene::GamePlay);
     s.prefs.setInt(key::Levels, saturatingAdd(s.prefs.getInt(key::Levels, 1), 1));
-    s.log.write(fmt::format("{}", s.prefs.getInt(key::Levels, 1)));
+    s.log.write(fmt::format(FMT_COMPILE("{}"), s.prefs.getInt(key::Levels, 1)));
 }
 
 void GameManagerScript::WiatFalied() {

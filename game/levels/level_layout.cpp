@@ -1,6 +1,6 @@
 #include "game/levels/level_layout.h"
 
-#include <fmt/format.h>
+#include <fmt/compile.h>
 
 namespace nb {
 
@@ -8,7 +8,7 @@ namespace {
 void place(World& world, std::string_view name, const GameObject& slot, std::int32_t value) {
     GameObject& answer = *world.find(name);
     answer.setPosition(slot.position());
-    if (auto* label = answer.getInChildren<Text>()) label->text = fmt::format("{}", value);
+    if (auto* label = answer.getInChildren<Text>()) label->text = fmt::format(FMT_COMPILE("{}"), value);
 }
 }  // namespace
 
