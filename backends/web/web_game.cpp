@@ -74,7 +74,11 @@ WebGame::WebGame(const SceneRegistry& scenes, PageHost& host, PrefStore& prefs, 
 WebGame::~WebGame() = default;
 
 bool WebGame::start(std::string_view scene, double nowMs) {
-    if (!engine_->loadNow(scene)) return false;
+    if (!engine_->loadNow(scene)) {
+        DrawList nothing;
+        show(nothing);  // the canvas takes the page's colour under the notice that says why
+        return false;
+    }
     last_ = nowMs;
     step(nowMs);
     return true;
@@ -88,10 +92,13 @@ void WebGame::resize(float cssW, float cssH, float dpr) {
     engine_->platform().screenWidth = v.pixelW;
     engine_->platform().screenHeight = v.pixelH;
     host_.resizeCanvas(v);
-    // A resized canvas is blank until drawn again: draw at once, not at the next frame.
+    // A resized canvas is blank until drawn again: draw at once, not at the next frame. Before
+    // the first frame there is nothing to draw again; that frame paints the whole canvas.
     repaint_.invalidate();
-    list_ = repaint_.onScreen();
-    show(list_);
+    if (painted_ > 0) {
+        list_ = repaint_.onScreen();
+        show(list_);
+    }
     wake();  // the scene may lay itself out for the new shape
 }
 

@@ -171,6 +171,31 @@ TEST(WebGameInput, ResizingSizesTheCanvasAndRedrawsAtOnce) {
     EXPECT_EQ(g.page.fake.presents, presents + 1);
 }
 
+// The page sizes the canvas before the game starts. The first picture on the canvas is the
+// first scene's, not a blank one painted on the way (on a slow phone that costs a whole paint).
+TEST(WebGameLoop, TheFirstPictureOnTheCanvasIsTheFirstScene) {
+    test::FakePage page;
+    MemoryStore store;
+    ScriptedRandom random;
+    WebGameOptions o;
+    o.config = test::testConfig();
+    WebGame game(test::testScenes(), page, store, random, o);
+    game.resize(390, 844, 3);
+    EXPECT_EQ(page.fake.presents, 0);
+    EXPECT_TRUE(page.fake.bands.empty());
+    ASSERT_TRUE(game.start("Quiz", 0));
+    EXPECT_EQ(page.fake.presents, 1);
+    EXPECT_EQ(page.fake.bands.size(), std::size_t((2532 + CanvasRepaint::kBand - 1) / CanvasRepaint::kBand));
+    EXPECT_FALSE(game.presented().empty());
+
+    // With no such scene, the canvas still gets the page's colour under the notice.
+    test::FakePage lost;
+    WebGame none(test::testScenes(), lost, store, random, o);
+    none.resize(390, 844, 3);
+    EXPECT_FALSE(none.start("No such scene", 0));
+    EXPECT_EQ(lost.fake.presents, 1);
+}
+
 TEST(WebGameLoop, AnUnchangedPictureIsNotDrawnAgain) {
     Game g("Buttons", test::testScenes());
     g.frames(3);
