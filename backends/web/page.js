@@ -645,9 +645,23 @@ var nbPage = (function () {
       }
     }
   }
+  function context(c) { return c.getContext('2d', { alpha: false, desynchronized: true }); }
+  // The canvas's pixels are made while the module downloads: their first use costs a slow
+  // phone some 30 ms, which would otherwise come before the first frame. The size is the one
+  // the game gives the canvas (viewport.cpp): its CSS box at the pixel ratio, at most 3. Only
+  // in idle time and before the game has started: a canvas sized again is cleared.
+  function prepareCanvas() {
+    var c = document.getElementById('game');
+    if (canvas || !c || !c.getContext) return;
+    var dpr = Math.min(window.devicePixelRatio || 1, 3);
+    c.width = Math.max(1, Math.round(c.clientWidth * dpr));
+    c.height = Math.max(1, Math.round(c.clientHeight * dpr));
+    var x = context(c);
+    if (x) x.fillRect(0, 0, 1, 1);
+  }
   function start() {
     canvas = document.getElementById('game');
-    ctx = canvas.getContext('2d', { alpha: false, desynchronized: true });
+    ctx = context(canvas);
     // A canvas the browser lost (a GPU reset) comes back blank; only changes would be painted.
     canvas.addEventListener('contextrestored', function () {
       fillKey = '';
@@ -812,7 +826,7 @@ var nbPage = (function () {
   };
 
   return {
-    start: start, resize: resize, paintBand: paintBand, endBand: endBand,
+    prepareCanvas: prepareCanvas, start: start, resize: resize, paintBand: paintBand, endBand: endBand,
     shown: shown, roundRect: roundRect, circle: circle, text: text, textBox: textBox, shape: shape, startFonts: startFonts, storageUsable: storageUsable, storageRead: storageRead,
     storageWrite: storageWrite, storageRemove: storageRemove, notice: notice, sound: sound,
     canShare: canShare, share: share, copy: copy, configValue: configValue, pageAddress: pageAddress,
@@ -822,4 +836,5 @@ var nbPage = (function () {
     ready: function () { window.numblaze.ready = true; }
   };
 })();
+if (window.requestIdleCallback) requestIdleCallback(nbPage.prepareCanvas);
 nbPage.startFonts();
