@@ -351,7 +351,7 @@ GameObject& Engine::cloneInto(const GameObject& original, GameObject* parent) {
     else
         copy.setPosition(original.position());
     for (auto& c : original.components())
-        if (auto dup = c->clone()) copy.attach(std::move(dup));
+        if (auto dup = c->copy()) copy.attach(std::move(dup));
     for (auto* child : original.children()) cloneInto(*child, &copy).setName(child->name());
     return copy;
 }
@@ -362,7 +362,7 @@ GameObject& Engine::instantiate(const GameObject& original) {
 }
 
 void Engine::componentAdded(Component& c) {
-    auto* b = dynamic_cast<Behaviour*>(&c);
+    Behaviour* b = c.asBehaviour();
     if (!b) return;
     b->setServices(&services_);
     behaviours_.push_back(b);
@@ -373,7 +373,7 @@ void Engine::componentAdded(Component& c) {
 }
 
 void Engine::componentRemoving(Component& c) {
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (Behaviour* b = c.asBehaviour()) {
         scheduler_.dropOwner(*b);
         std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
     }
@@ -432,7 +432,7 @@ void Engine::emit(const GameObject& o) {
     const float x = c.x - s.x / 2, y = c.y - s.y / 2;
     for (auto& comp : o.components()) {
         Component* k = comp.get();
-        if (auto* img = dynamic_cast<Image*>(k)) {
+        if (auto* img = componentAs<Image>(k)) {
             if (img->alpha() <= 0) continue;
             DrawCmd d;
             d.source = &o;
@@ -453,7 +453,7 @@ void Engine::emit(const GameObject& o) {
                 d.radius = img->shape == Shape::Rounded ? std::min(img->radius, std::min(d.w, d.h) / 2) : 0;
             }
             if (d.w > 0 && d.h > 0) drawList_.push_back(std::move(d));
-        } else if (auto* sr = dynamic_cast<SpriteRenderer*>(k)) {
+        } else if (auto* sr = componentAs<SpriteRenderer>(k)) {
             if (sr->sprite.empty() || sr->tint.a <= 0) continue;
             DrawCmd d;
             d.kind = DrawCmd::Kind::Sprite;
@@ -465,7 +465,7 @@ void Engine::emit(const GameObject& o) {
             d.w = s.x;
             d.h = s.y;
             drawList_.push_back(std::move(d));
-        } else if (auto* t = dynamic_cast<Text*>(k)) {
+        } else if (auto* t = componentAs<Text>(k)) {
             if (t->text.empty() || t->color.a <= 0) continue;
             DrawCmd d;
             d.kind = DrawCmd::Kind::Text;

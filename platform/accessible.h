@@ -11,7 +11,7 @@
 
 namespace nb {
 
-class AccessibleName : public Component {
+class AccessibleName final : public Component {
 public:
     std::string name;             // "Sum, best "
     const Text* value = nullptr;  // when set, its text as it stands follows the name ("12")

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/services.h"
@@ -14,6 +15,18 @@
 namespace nb {
 
 class GameObject;
+class Behaviour;
+
+// A component's class, told apart without run-time type information (the browser build has
+// none: it costs the download the name of every class and lambda): the address of a variable
+// of the class's own.
+using ComponentType = const void*;
+template <class T>
+inline char kComponentTag = 0;  // not const: a constant could share its address with another
+template <class T>
+ComponentType componentType() {
+    return &kComponentTag<T>;
+}
 
 // Where an object lives: UI objects in the 720 x 1280 reference space (origin top left,
 // y down), world objects in the main camera's units (y up).
@@ -25,8 +38,9 @@ enum class Layer { Backdrop = 0, World = 1, UI = 2 };
 class Component {
 public:
     Component() = default;
-    // A copy is a new component: its own lifetime, no owner until attached.
-    Component(const Component&) : life_(std::make_shared<int>(0)) {}
+    // A copy is a new component of the same class: its own lifetime, no owner until attached.
+    Component(const Component& other)
+        : type_(other.type_), foundAs_(other.foundAs_), life_(std::make_shared<int>(0)) {}
     Component& operator=(const Component&) { return *this; }
     virtual ~Component() = default;
     GameObject& gameObject() const { return *owner_; }
@@ -34,13 +48,38 @@ public:
     Lifetime lifetime() const { return life_; }
     // A copy for GameObject cloning; components that cannot be copied return null.
     virtual std::unique_ptr<Component> clone() const { return nullptr; }
+    // clone(), found as the same class as this one whichever way clone() made it.
+    std::unique_ptr<Component> copy() const {
+        std::unique_ptr<Component> c = clone();
+        if (c) {
+            c->type_ = type_;
+            c->foundAs_ = foundAs_;
+        }
+        return c;
+    }
+    // The class it was added as (GameObject::add), the base it is found as too (its class's
+    // `FoundAs`, if it names one), and itself as a behaviour if it is one.
+    ComponentType type() const { return type_; }
+    ComponentType foundAs() const { return foundAs_; }
+    virtual Behaviour* asBehaviour() { return nullptr; }
 
 private:
     friend class GameObject;
+    ComponentType type_ = nullptr;
+    ComponentType foundAs_ = nullptr;
     GameObject* owner_ = nullptr;
     bool destroyed_ = false;
     std::shared_ptr<const void> life_ = std::make_shared<int>(0);
 };
+
+// A base class whose subclasses are looked up as it names itself: `using FoundAs = Base;`.
+template <class T>
+concept FoundAsBase = requires { typename T::FoundAs; } && std::is_same_v<typename T::FoundAs, T>;
+
+// `c` as a T, or null. T is Component, Behaviour, a final class or a FoundAs base, so that a
+// component is a T exactly when it was added as one or as a subclass of that base.
+template <class T>
+T* componentAs(Component* c);
 
 // What the engine learns about the objects it owns.
 class ObjectHost {
@@ -89,6 +128,8 @@ public:
     template <class T, class... A>
     T& add(A&&... args) {
         auto c = std::make_unique<T>(std::forward<A>(args)...);
+        c->type_ = componentType<T>();
+        if constexpr (requires { typename T::FoundAs; }) c->foundAs_ = componentType<typename T::FoundAs>();
         T& ref = *c;
         attach(std::move(c));
         return ref;
@@ -96,7 +137,7 @@ public:
     template <class T>
     T* get() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = componentAs<T>(c.get())) return t;
         return nullptr;
     }
     // On this object, then depth-first among its children.
@@ -139,6 +180,7 @@ private:
 // scenes can bind buttons to them and the scheduler can invoke them.
 class Behaviour : public Component {
 public:
+    Behaviour* asBehaviour() final { return this; }
     virtual std::string_view className() const = 0;
     virtual void awake() {}  // creation hook, before any start handler of the scene
     virtual void start() {}
@@ -167,6 +209,21 @@ private:
     bool started_ = false;
 };
 
+template <class T>
+T* componentAs(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else if constexpr (std::is_same_v<T, Behaviour>) {
+        return c ? c->asBehaviour() : nullptr;
+    } else if constexpr (FoundAsBase<T>) {
+        return c && c->foundAs() == componentType<T>() ? static_cast<T*>(c) : nullptr;
+    } else {
+        static_assert(std::is_final_v<T>, "components are found by their exact class: make this one final, "
+                                          "or name it as its subclasses' FoundAs");
+        return c && c->type() == componentType<T>() ? static_cast<T*>(c) : nullptr;
+    }
+}
+
 // A click or tap listener that falls silent when its owner is gone.
 struct Listener {
     std::function<void()> fn;
@@ -192,7 +249,7 @@ enum class Align { Left, Center, Right };
 // on one line and shrink the type until it fits (numbers, which must never break).
 enum class TextFit { Wrap, Shrink };
 
-class Text : public Component {
+class Text final : public Component {
 public:
     std::string text;
     float fontSize = 48;
@@ -205,7 +262,7 @@ public:
 
 enum class Shape { Rect, Rounded, Circle };
 
-class Image : public Component {
+class Image final : public Component {
 public:
     Color color = Color::rgb(0xffffff);
     Shape shape = Shape::Rect;
@@ -223,7 +280,7 @@ private:
     float fill_ = 1;
 };
 
-class Button : public Component {
+class Button final : public Component {
 public:
     bool interactable = true;
     Event onClick;
@@ -244,7 +301,7 @@ public:
     }
 };
 
-class TapTarget : public Component {
+class TapTarget final : public Component {
 public:
     bool enabled = true;
     Event onTap;
@@ -256,7 +313,7 @@ public:
     }
 };
 
-class SpriteRenderer : public Component {
+class SpriteRenderer final : public Component {
 public:
     std::string sprite;
     Color tint = Color::rgb(0xffffff);
@@ -266,12 +323,12 @@ public:
 };
 
 // The main camera: orthographic, `orthographicSize` world units from centre to top.
-class Camera : public Component {
+class Camera final : public Component {
 public:
     float orthographicSize = 5.4f;
 };
 
-class AudioSource : public Component {
+class AudioSource final : public Component {
 public:
     std::string clip;  // id of a sound the audio backend knows ("tap", "buzz")
     std::unique_ptr<Component> clone() const override {

@@ -75,7 +75,7 @@ public:
 };
 
 // A label a listener does not need (a worked example drawn beside the words).
-class Unspoken : public Component {
+class Unspoken final : public Component {
 public:
     std::unique_ptr<Component> clone() const override { return std::make_unique<Unspoken>(*this); }
 };

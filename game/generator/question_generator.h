@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "game/state/modes.h"
+#include "platform/fault.h"
 #include "platform/scene_object.h"
 
 namespace nb {
@@ -39,7 +40,10 @@ struct AnswerLabel {
     }
     // Where the number goes, and what the placement moves.
     Text& text(bool labelObjects) const {
-        return labelObjects ? *object->getInChildren<Text>() : *label;
+        if (!labelObjects) return *label;
+        Text* t = object->getInChildren<Text>();
+        NB_REQUIRE(t, "scene fault: \"" + object->name() + "\" holds no Text");
+        return *t;
     }
     GameObject& holder(bool labelObjects) const {
         return labelObjects ? *object : label->gameObject();

@@ -16,6 +16,7 @@ namespace nb {
 
 class QuestionController : public Behaviour, public TimeoutTarget {
 public:
+    using FoundAs = QuestionController;  // each mode's class is found as the one controller
     // Public fields, wired by the scene, in declaration order. A class whose row has two
     // score labels leaves scoreText2 unwired, one without a tutorial leaves tutorialPanel.
     GameObject* Manager = nullptr;

@@ -11,6 +11,7 @@ namespace nb {
 
 class QuestionTimer : public Behaviour {
 public:
+    using FoundAs = QuestionTimer;  // each mode's timer class is found as the one timer
     // Public fields, wired by the scene.
     TimeoutTarget* behaviourScript = nullptr;
     Image* timeBar = nullptr;

@@ -28,7 +28,7 @@ private:
 };
 
 // Logs "<id>.<hook>" for every hook and handler; `on*` actions run after the log line.
-class Probe : public Behaviour {
+class Probe final : public Behaviour {
 public:
     using Action = std::function<void(Probe&)>;
 
