@@ -21,7 +21,9 @@ while [[ $# -gt 0 ]]; do
 done
 
 scripts/deps.sh scripts/packages-debian-test.txt
-command -v node >/dev/null || scripts/deps.sh <(printf 'nodejs\n')
+command -v npm >/dev/null || scripts/deps.sh <(printf 'nodejs\nnpm\n')
+# What the site's assembler uses (app/web/package.json: terser), at the pinned versions.
+(cd app/web && npm ci --no-audit --no-fund --loglevel=error)
 # Debian's emscripten finds its JavaScript helpers (acorn, ...) through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 

@@ -4,6 +4,8 @@
 // - the templates (index.html, manifest.webmanifest, robots.txt, sw.js) name those files through
 //   {{stage/path}} placeholders; sw.js also gets the version and the list of files to keep
 //   offline, each with its SHA-256 so that the worker never keeps bytes of another build;
+// - the page's script is minified (terser, installed by scripts/web.sh: npm ci in app/web): its
+//   names shortened and what it never uses dropped, a quarter less to download;
 // - text, scripts and WebAssembly get .br and .gz copies for the server to send as they are.
 // {{project-version}} is the project's version, as the desktop game names it; {{site-url}} the
 // address the site is served from ("https://example.org/games/numblaze/"), or nothing: link
@@ -64,11 +66,34 @@ try {
 }
 if (!staged.length) fail(`the stage folder ${stage} is empty`);
 
+let terser;
+try {
+  terser = await import('terser');
+} catch (e) {
+  fail(`terser is not installed (${e.code || e.message}): run "npm ci" in ${dirname(new URL(import.meta.url).pathname)} ` +
+       '(scripts/web.sh does)');
+}
+// The emscripten runtime and the page's code are one script; the page defines `Module` before
+// it, so that name stays.
+async function minified(path, bytes) {
+  try {
+    const out = await terser.minify(bytes.toString('utf8'), {
+      toplevel: true,
+      compress: { passes: 2 },
+      mangle: { reserved: ['Module'] },
+    });
+    return Buffer.from(out.code);
+  } catch (e) {
+    return fail(`cannot minify ${path}: ${e.message}`);
+  }
+}
+
 // name.ext -> name.<hash>.ext
 const output = new Map();  // site path -> bytes
 const names = new Map();   // stage path -> site path
 for (const path of staged) {
-  const bytes = readFileSync(join(stage, path));
+  let bytes = readFileSync(join(stage, path));
+  if (path.endsWith('.js')) bytes = await minified(path, bytes);
   let named = path;
   if (!/LICENSE/.test(path)) {
     const hash = sha256(bytes).digest('hex').slice(0, 10);

@@ -188,7 +188,8 @@ test('a new build is taken up whole on a later visit, never mixed with the old o
     [join(REPO, 'app', 'web', 'assemble.mjs'), stage, join(REPO, 'app', 'web'), site, '0.0.0-test'], { stdio: 'pipe' });
   cpSync(STAGE, join(top, 'stage-b'), { recursive: true });
   const script = join(top, 'stage-b', 'numblaze.js');
-  writeFileSync(script, readFileSync(script, 'utf8') + '\n// build B\n');
+  // A change the assembler's minifier keeps (it drops comments).
+  writeFileSync(script, readFileSync(script, 'utf8') + '\nwindow.numblazeBuild = "B";\n');
   assemble(STAGE, join(top, 'a'));
   assemble(join(top, 'stage-b'), join(top, 'b'));
   const hashed = (dir) => readdirSync(dir, { recursive: true }).filter((f) => /\.[0-9a-f]{10}\.[a-z0-9]+$/.test(f))
