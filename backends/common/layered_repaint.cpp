@@ -4,10 +4,11 @@
 
 namespace nb {
 
-std::size_t coverIndex(const DrawList& list, const Bounds& bounds, const PixelRect& stage) {
+std::size_t coverIndex(std::span<const DrawCmd> list, const Bounds& bounds, const PixelRect& stage,
+                       const CoverTest& usable) {
     for (std::size_t i = 0; i < list.size(); ++i) {
         const DrawCmd& c = list[i];
-        if (c.color.a <= 0 || c.color.a >= 1) continue;
+        if (c.color.a <= 0 || c.color.a >= 1 || (usable && !usable(c))) continue;
         if (2 * bounds(c).intersection(stage).area() >= stage.area()) return i;
     }
     return list.size();

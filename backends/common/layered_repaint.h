@@ -9,6 +9,8 @@
 // a fading backdrop) can be kept as well, as the colour it adds and how much of what is below
 // shows through, so that a frame of the fade is one pass over the stage.
 #include <cstddef>
+#include <functional>
+#include <span>
 #include <vector>
 
 #include "backends/common/damage.h"
@@ -29,9 +31,12 @@ struct RepaintPlan {
     bool nothing() const { return !wholeBase && base.empty() && !wholeTop && top.empty() && screen.empty(); }
 };
 
-// The index of the first command that lies translucent over at least half of `stage`, or the
-// list's size when there is none.
-std::size_t coverIndex(const DrawList& list, const Bounds& bounds, const PixelRect& stage);
+// The index of the first command that lies translucent over at least half of `stage` (and, when
+// given, that `usable` takes: a backend may compose only some covers apart), or the list's size
+// when there is none.
+using CoverTest = std::function<bool(const DrawCmd&)>;
+std::size_t coverIndex(std::span<const DrawCmd> list, const Bounds& bounds, const PixelRect& stage,
+                       const CoverTest& usable = {});
 
 class LayeredRepaint {
 public:

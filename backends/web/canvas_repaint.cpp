@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backends/common/layered_repaint.h"
+
 namespace nb::web {
 
 namespace {
@@ -27,6 +29,24 @@ bool coversStage(const DrawCmd& c) {
            c.x + c.w >= kRefWidth && c.y + c.h >= kRefHeight;
 }
 
+// A rectangle over the whole stage, of any opacity.
+bool overStage(const DrawCmd& c) {
+    return c.kind == DrawCmd::Kind::Rect && c.color.a > 0 && c.radius <= 0.5f && c.x <= 0 && c.y <= 0 &&
+           c.x + c.w >= kRefWidth && c.y + c.h >= kRefHeight;
+}
+
+// The rectangles over the whole stage are the same in both: the margins keep their colour.
+bool sameStageFills(std::span<const DrawCmd> a, std::span<const DrawCmd> b) {
+    auto next = [](std::span<const DrawCmd> s, std::size_t i) {
+        while (i < s.size() && !overStage(s[i])) ++i;
+        return i;
+    };
+    std::size_t i = next(a, 0), j = next(b, 0);
+    for (; i < a.size() && j < b.size(); i = next(a, i + 1), j = next(b, j + 1))
+        if (!sameCommand(a[i], b[j])) return false;
+    return i == a.size() && j == b.size();
+}
+
 void append(std::vector<PixelRect>& to, const std::vector<PixelRect>& rects) {
     to.insert(to.end(), rects.begin(), rects.end());
 }
@@ -42,6 +62,13 @@ std::string textKey(const DrawCmd& c) {
 }
 
 }  // namespace
+
+bool PageLayers::operator==(const PageLayers& o) const {
+    return sameColor(bars, o.bars) && sameColor(edge, o.edge) && top == o.top && cover.has_value() == o.cover.has_value() &&
+           (!cover || sameColor(*cover, *o.cover));
+}
+
+bool pageCover(const DrawCmd& c) { return overStage(c) && c.color.a < 1; }
 
 PixelRect stagePixels(const Viewport& v) {
     return {int(std::floor(v.offsetX)), int(std::floor(v.offsetY)), int(std::ceil(v.offsetX + kRefWidth * v.scale)),
@@ -97,55 +124,96 @@ void CanvasRepaint::fontsChanged() {
     valid_ = false;
 }
 
-bool CanvasRepaint::show(DrawList& frame, const Viewport& view, Color bars, PageCanvas& canvas) {
+bool CanvasRepaint::mark(std::vector<bool>& bands, const std::vector<PixelRect>& parts, const PixelRect& output) {
+    bool any = false;
+    for (const PixelRect& p : parts) {
+        const PixelRect r = p.intersection(output);
+        if (r.empty()) continue;
+        for (int band = r.y0 / kBand; band <= (r.y1 - 1) / kBand; ++band) bands[std::size_t(band)] = any = true;
+    }
+    return any;
+}
+
+void CanvasRepaint::useLayers(bool on) {
+    layersOn_ = on;
+    valid_ = false;
+}
+
+void CanvasRepaint::paintBands(Layer layer, const std::vector<bool>& bands, std::span<const DrawCmd> cmds,
+                               std::size_t offset, Color bars, PageCanvas& canvas) {
+    const PixelRect output{0, 0, view_.pixelW, view_.pixelH};
+    const PixelRect stage = stagePixels(view_);
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        if (!bands[i]) continue;
+        const PixelRect band = PixelRect{0, int(i) * kBand, view_.pixelW, int(i + 1) * kBand}.intersection(output);
+        canvas.paintBand(layer, band, bars);
+        const PixelRect inside = band.intersection(stage);
+        for (std::size_t c = 0; c < cmds.size(); ++c) {
+            // Over a cover, a rectangle over the whole stage is over the margins too: on one
+            // canvas they take its colour in `bars`.
+            if (layer == Layer::Top && overStage(cmds[c])) canvas.fillBand(cmds[c].color);
+            else if (!inside.empty() && bounds_[offset + c].overlaps(inside)) paint(cmds[c], canvas);
+        }
+        canvas.endBand();
+    }
+}
+
+bool CanvasRepaint::show(DrawList& frame, const Viewport& view, Color under, PageCanvas& canvas) {
     const PixelRect output{0, 0, view.pixelW, view.pixelH};
-    const int bands = (view.pixelH + kBand - 1) / kBand;
+    const std::size_t bands = std::size_t((view.pixelH + kBand - 1) / kBand);
     const Bounds bound = [&](const DrawCmd& c) { return bounds(c, view, canvas); };
-    bool whole = !valid_ || !(view == view_);
-    std::vector<bool> changed(std::size_t(bands), whole);
+    const std::size_t split = layersOn_ ? coverIndex(frame, bound, stagePixels(view), pageCover) : frame.size();
+    const bool layered = split < frame.size();
+    const std::span<const DrawCmd> now(frame), was(shown_);
+    const std::span<const DrawCmd> base = now.first(split), top = now.subspan(std::min(split + 1, now.size()));
+    PageLayers layers;
+    layers.bars = stageEdgeColor(base, under);
+    layers.edge = stageEdgeColor(now, under);
+    if (layered) {
+        layers.cover = frame[split].color;
+        layers.top = true;
+    }
+
+    // Into or out of layers, each canvas holds another part of the frame: all of it is painted.
+    const bool whole = !valid_ || !(view == view_) || layered != layers_.top;
+    std::vector<bool> baseBands(bands, whole), topBands(bands, whole && layered);
     if (!whole) {
-        std::vector<PixelRect> parts = damageRegions(shown_, frame, bound, kRegions);
-        if (!sameColor(bars, bars_)) {
+        std::vector<PixelRect> parts = damageRegions(was.first(std::min(split_, was.size())), base, bound, kRegions);
+        bool wholeBase = false;
+        if (!sameColor(layers.bars, layers_.bars)) {
             // The margins take the colour a new cover or backdrop gives the stage's edge. Where
             // an opaque backdrop lies under the whole stage, only they and the stage's edge
             // show it; elsewhere any pixel of the stage may.
-            if (std::any_of(frame.begin(), frame.end(), coversStage))
-                append(parts, marginPixels(view));
-            else
-                whole = true;
+            if (std::any_of(base.begin(), base.end(), coversStage)) append(parts, marginPixels(view));
+            else wholeBase = true;
         }
-        bool any = whole;
-        for (const PixelRect& p : parts) {
-            const PixelRect r = p.intersection(output);
-            if (r.empty()) continue;
-            for (int band = r.y0 / kBand; band <= (r.y1 - 1) / kBand; ++band) changed[std::size_t(band)] = any = true;
+        if (wholeBase) baseBands.assign(bands, true);
+        else mark(baseBands, parts, output);
+        if (layered) {
+            const std::span<const DrawCmd> wasTop = was.subspan(std::min(split_ + 1, was.size()));
+            if (!sameStageFills(wasTop, top)) topBands.assign(bands, true);
+            else mark(topBands, damageRegions(wasTop, top, bound, kRegions), output);
         }
-        if (!any) {
-            // Nothing on the canvas changes (at most something outside it moved).
+        const bool any = std::find(baseBands.begin(), baseBands.end(), true) != baseBands.end() ||
+                         std::find(topBands.begin(), topBands.end(), true) != topBands.end();
+        if (!any && layers == layers_) {
+            // Nothing on the page changes (at most something outside it moved).
             if (!sameList(frame, shown_)) shown_.swap(frame);
+            split_ = split;
             return false;
         }
-        if (whole) changed.assign(changed.size(), true);
     }
 
-    const PixelRect stage = stagePixels(view);
+    view_ = view;
     bounds_.resize(frame.size());
     for (std::size_t i = 0; i < frame.size(); ++i) bounds_[i] = bound(frame[i]);
-    for (int i = 0; i < bands; ++i) {
-        if (!changed[std::size_t(i)]) continue;
-        const PixelRect band = PixelRect{0, i * kBand, view.pixelW, (i + 1) * kBand}.intersection(output);
-        canvas.paintBand(band, bars);
-        const PixelRect inside = band.intersection(stage);
-        if (!inside.empty())
-            for (std::size_t c = 0; c < frame.size(); ++c)
-                if (bounds_[c].overlaps(inside)) paint(frame[c], canvas);
-        canvas.endBand();
-    }
-    canvas.shown(bars);
+    paintBands(Layer::Base, baseBands, base, 0, layers.bars, canvas);
+    if (layered) paintBands(Layer::Top, topBands, top, split + 1, {}, canvas);
+    canvas.shown(layers);
     shown_.swap(frame);
+    split_ = split;
     valid_ = true;
-    view_ = view;
-    bars_ = bars;
+    layers_ = layers;
     return true;
 }
 

@@ -4,8 +4,12 @@
 /* global Module, HEAPF32, UTF8ToString, lengthBytesUTF8, stringToUTF8, _malloc, _free */
 var nbPage = (function () {
   'use strict';
-  var canvas = null;
-  var ctx = null;
+  var canvas = null;      // the base canvas, which takes the pointer
+  var baseCtx = null;
+  var topCanvas = null;   // over a cover, what lies over it (canvas_repaint.h)
+  var topCtx = null;
+  var cover = null;       // the cover, a coloured layer the browser composes
+  var ctx = null;         // the canvas being painted
   var view = { cssW: 720, cssH: 1280, pixelW: 720, pixelH: 1280, scale: 1, ox: 0, oy: 0 };
   var fillKey = '';
   var family = 'NumblazeSans, "DejaVu Sans", Verdana, sans-serif';
@@ -36,49 +40,93 @@ var nbPage = (function () {
   }
   function resize(pixelW, pixelH, scale, ox, oy, cssW, cssH) {
     view = { cssW: cssW, cssH: cssH, pixelW: pixelW, pixelH: pixelH, scale: scale, ox: ox, oy: oy };
-    if (canvas.width !== pixelW) canvas.width = pixelW;
-    if (canvas.height !== pixelH) canvas.height = pixelH;
+    [canvas, topCanvas].forEach(function (c) {
+      if (c.width !== pixelW) c.width = pixelW;
+      if (c.height !== pixelH) c.height = pixelH;
+    });
     fillKey = '';
     placeMirrors();
   }
-  // The page around the canvas (margins, safe areas, the browser's bar) takes the stage's edge.
-  function colourPage(r, g, b) {
-    var c = 'rgb(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) + ')';
-    if (c === pageColour) return;
-    pageColour = c;
-    document.documentElement.style.setProperty('--backdrop', c);
+  function cssColour(r, g, b) {
+    return 'rgb(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) + ')';
+  }
+  // The page around the canvas (margins, safe areas) takes the base's edge, under the cover as
+  // the canvas's margins are; the browser's bar takes the edge the player sees.
+  var themeColour = '';
+  function colourPage(bars, edge) {
+    if (bars !== pageColour) {
+      pageColour = bars;
+      document.documentElement.style.setProperty('--backdrop', bars);
+    }
+    if (edge === themeColour) return;
+    themeColour = edge;
     var theme = document.querySelector('meta[name="theme-color"]');
-    if (theme) theme.setAttribute('content', c);
+    if (theme) theme.setAttribute('content', edge);
+  }
+  // The layers over the base canvas: a cover of a colour at an opacity (over the whole page:
+  // the margins and the page around take it too) and the top canvas.
+  var layers = { cover: null, top: false }, coverColour = '', coverOpacity = '';
+  function compose(colour, alpha, top) {
+    var c = alpha > 0 ? cssColour(colour[0], colour[1], colour[2]) : '';
+    var o = alpha > 0 ? String(Math.min(1, alpha)) : '';
+    if (c !== coverColour) { coverColour = c; cover.style.backgroundColor = c; }
+    if (o !== coverOpacity) { coverOpacity = o; cover.style.opacity = o; }
+    cover.hidden = !(alpha > 0);
+    topCanvas.hidden = !top;
+    layers = { cover: alpha > 0 ? [colour[0], colour[1], colour[2], alpha] : null, top: !!top };
   }
   // Bands of the picture painted afresh (canvas_repaint.h), each cleared and clipped to itself
   // and the stage. The canvas is a low-latency one (desynchronized): that spares the
   // compositor's copy of the whole canvas each frame, which on a phone-sized canvas costs more
   // than painting the time bar.
   var painting = [], painted = [];  // this frame's bands and the last frame's, for tests
-  function paintBand(x0, y0, x1, y1, r, g, b) {
-    painting.push({ x0: x0, y0: y0, x1: x1, y1: y1 });
+  var band = null;
+  // Reference units from here on; the browser rasterises at device resolution. Nothing
+  // spills into the margins.
+  function clipToStage() {
+    ctx.setTransform(view.scale, 0, 0, view.scale, view.ox, view.oy);
+    ctx.beginPath();
+    ctx.rect(0, 0, 720, 1280);
+    ctx.clip();
+  }
+  function paintBand(top, x0, y0, x1, y1, r, g, b) {
+    band = { x0: x0, y0: y0, x1: x1, y1: y1, layer: top ? 'top' : 'base' };
+    painting.push(band);
+    ctx = top ? topCtx : baseCtx;
     ctx.save();
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.beginPath();
     ctx.rect(x0, y0, x1 - x0, y1 - y0);
     ctx.clip();
     fillKey = '';
-    setFill(r, g, b, 1);
-    ctx.fillRect(x0, y0, x1 - x0, y1 - y0);
-    // Reference units from here on; the browser rasterises at device resolution. Nothing
-    // spills into the margins.
-    ctx.setTransform(view.scale, 0, 0, view.scale, view.ox, view.oy);
-    ctx.beginPath();
-    ctx.rect(0, 0, 720, 1280);
-    ctx.clip();
+    if (top) {
+      ctx.clearRect(x0, y0, x1 - x0, y1 - y0);
+      ctx.save();  // the band's clip alone, for fillBand
+    } else {
+      setFill(r, g, b, 1);
+      ctx.fillRect(x0, y0, x1 - x0, y1 - y0);
+    }
+    clipToStage();
   }
-  function endBand() {
+  // On the top canvas: the whole band, margins included, in a colour over the whole stage.
+  function fillBand(r, g, b, a) {
     ctx.restore();
     fillKey = '';
+    setFill(r, g, b, a);
+    ctx.fillRect(band.x0, band.y0, band.x1 - band.x0, band.y1 - band.y0);
+    ctx.save();
+    clipToStage();
   }
-  // A frame is on the canvas; `r, g, b`: the margins' colour.
-  function shown(r, g, b) {
-    colourPage(r, g, b);
+  function endBand() {
+    if (ctx === topCtx) ctx.restore();
+    ctx.restore();
+    ctx = baseCtx;
+    fillKey = '';
+  }
+  // A frame is on the page: [bars rgb, edge rgb, cover rgba, top shown] (page_host.cpp).
+  function shown(f) {
+    colourPage(cssColour(f[0], f[1], f[2]), cssColour(f[3], f[4], f[5]));
+    compose([f[6], f[7], f[8]], f[9], f[10] !== 0);
     presents++;
     painted = painting;
     painting = [];
@@ -235,7 +283,7 @@ var nbPage = (function () {
     Promise.all(loads).then(function (loaded) {
       var any = false;
       for (var i = 0; i < loaded.length; i++) if (loaded[i]) { document.fonts.add(loaded[i]); any = true; }
-      if (any && running) Module._nb_web_repaint();
+      if (any && running) Module._nb_web_repaint(1);
     });
   }
 
@@ -611,13 +659,19 @@ var nbPage = (function () {
   var frameAsked = 0;
   var timer = 0;
   var framesAsked = 0;
+  // Held (numblaze.hold, for tests): the frames asked for wait, and the picture stays.
+  var held = false, heldFrame = false;
+  function frameNow(t) {
+    if (held) heldFrame = true;
+    else if (running) Module._nb_web_frame(t);
+  }
   function animationFrame(t) {
     frameAsked = 0;
-    if (running) Module._nb_web_frame(t);
+    frameNow(t);
   }
   function timerFrame() {
     timer = 0;
-    if (running) Module._nb_web_frame(performance.now());
+    frameNow(performance.now());
   }
   function wantFrame(kind, ms) {
     if (timer) { clearTimeout(timer); timer = 0; }
@@ -661,11 +715,16 @@ var nbPage = (function () {
   }
   function start() {
     canvas = document.getElementById('game');
-    ctx = context(canvas);
+    baseCtx = ctx = context(canvas);
+    topCanvas = document.getElementById('game-top');
+    topCtx = topCanvas.getContext('2d', { desynchronized: true });
+    cover = document.getElementById('cover');
     // A canvas the browser lost (a GPU reset) comes back blank; only changes would be painted.
-    canvas.addEventListener('contextrestored', function () {
-      fillKey = '';
-      if (running) Module._nb_web_repaint();
+    [canvas, topCanvas].forEach(function (c) {
+      c.addEventListener('contextrestored', function () {
+        fillKey = '';
+        if (running) Module._nb_web_repaint(1);
+      });
     });
     running = true;
     // The primary pointer's press, moves and release go to the game, which taps what the
@@ -813,11 +872,23 @@ var nbPage = (function () {
     sceneLoads: function () { return Module._nb_web_scene_loads(); },
     firstFrameMs: function () { return firstFrameMs; },
     presents: function () { return presents; },
-    // The bands the last frame drawn painted, in canvas pixels.
+    // The bands the last frame drawn painted, in canvas pixels, each with its canvas ('base'
+    // or 'top').
     painted: function () { return painted.slice(); },
+    // How the page composes the picture: the cover over the base canvas ([r, g, b, a], 0..1,
+    // or null) and whether the top canvas is shown over it.
+    layers: function () { return { cover: layers.cover && layers.cover.slice(), top: layers.top }; },
     // The picture on screen painted again from nothing (as when the fonts arrive): what a
-    // repaint of only the changed parts must equal.
-    repaint: function () { if (running) Module._nb_web_repaint(); },
+    // repaint of only the changed parts must equal. With { layers: false }, this frame and
+    // the ones after go on the base canvas alone (until a repaint without it), as one canvas
+    // shows them.
+    repaint: function (o) { if (running) Module._nb_web_repaint(o && o.layers === false ? 0 : 1); },
+    // On: no frame runs and the picture stays until it is off again (then the frame asked
+    // for meanwhile runs).
+    hold: function (on) {
+      held = !!on;
+      if (!held && heldFrame) { heldFrame = false; frameNow(performance.now()); }
+    },
     sounds: function () { return sounds.slice(); },
     said: function () { return said.slice(); },
     spoken: function () { return spoken.slice(); },
@@ -826,7 +897,7 @@ var nbPage = (function () {
   };
 
   return {
-    prepareCanvas: prepareCanvas, start: start, resize: resize, paintBand: paintBand, endBand: endBand,
+    prepareCanvas: prepareCanvas, start: start, resize: resize, paintBand: paintBand, fillBand: fillBand, endBand: endBand,
     shown: shown, roundRect: roundRect, circle: circle, text: text, textBox: textBox, shape: shape, startFonts: startFonts, storageUsable: storageUsable, storageRead: storageRead,
     storageWrite: storageWrite, storageRemove: storageRemove, notice: notice, sound: sound,
     canShare: canShare, share: share, copy: copy, configValue: configValue, pageAddress: pageAddress,

@@ -21,11 +21,12 @@
 EM_JS(void, js_resize, (int pw, int ph, float scale, float ox, float oy, float cw, float ch), {
     nbPage.resize(pw, ph, scale, ox, oy, cw, ch);
 });
-EM_JS(void, js_paint_band, (int x0, int y0, int x1, int y1, float r, float g, float b), {
-    nbPage.paintBand(x0, y0, x1, y1, r, g, b);
+EM_JS(void, js_paint_band, (int top, int x0, int y0, int x1, int y1, float r, float g, float b), {
+    nbPage.paintBand(top !== 0, x0, y0, x1, y1, r, g, b);
 });
+EM_JS(void, js_fill_band, (float r, float g, float b, float a), { nbPage.fillBand(r, g, b, a); });
 EM_JS(void, js_end_band, (), { nbPage.endBand(); });
-EM_JS(void, js_shown, (float r, float g, float b), { nbPage.shown(r, g, b); });
+EM_JS(void, js_shown, (const float* layers), { nbPage.shown(HEAPF32.subarray(layers >> 2, (layers >> 2) + 11)); });
 EM_JS(void, js_text_box, (float x, float y, float w, float h, const char* s, float size, int bold, int align, int oneLine, float* out), {
     var box = nbPage.textBox(x, y, w, h, UTF8ToString(s), size, bold, align, oneLine);
     HEAPF32.set(box, out >> 2);
@@ -127,11 +128,18 @@ public:
         js_text(d.x, d.y, d.w, d.h, d.text.c_str(), d.fontSize, d.bold ? 1 : 0, int(d.align), d.oneLine ? 1 : 0,
                 d.color.r, d.color.g, d.color.b, d.color.a);
     }
-    void paintBand(const PixelRect& t, Color bars) override {
-        js_paint_band(t.x0, t.y0, t.x1, t.y1, bars.r, bars.g, bars.b);
+    void paintBand(Layer layer, const PixelRect& t, Color bars) override {
+        js_paint_band(layer == Layer::Top ? 1 : 0, t.x0, t.y0, t.x1, t.y1, bars.r, bars.g, bars.b);
     }
+    void fillBand(Color c) override { js_fill_band(c.r, c.g, c.b, c.a); }
     void endBand() override { js_end_band(); }
-    void shown(Color bars) override { js_shown(bars.r, bars.g, bars.b); }
+    // As [bars rgb, edge rgb, cover rgba (alpha 0: none), top shown].
+    void shown(const PageLayers& l) override {
+        const Color cover = l.cover.value_or(Color{0, 0, 0, 0});
+        const float f[11] = {l.bars.r, l.bars.g, l.bars.b, l.edge.r, l.edge.g, l.edge.b,
+                             cover.r,  cover.g,  cover.b,  cover.a, l.top ? 1.0f : 0.0f};
+        js_shown(f);
+    }
     RefArea textBox(const DrawCmd& d) override {
         float box[4] = {d.x, d.y, d.x + d.w, d.y + d.h};
         js_text_box(d.x, d.y, d.w, d.h, d.text.c_str(), d.fontSize, d.bold ? 1 : 0, int(d.align), d.oneLine ? 1 : 0,
@@ -349,8 +357,8 @@ EMSCRIPTEN_KEEPALIVE void nb_web_focus_on(const char* object) {
     if (page && page->game && object) page->game->focusOn(object);
 }
 
-EMSCRIPTEN_KEEPALIVE void nb_web_repaint() {
-    if (page && page->game) page->game->repaint();
+EMSCRIPTEN_KEEPALIVE void nb_web_repaint(int layers) {
+    if (page && page->game) page->game->repaint(layers != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void nb_web_share_failed(double now) {

@@ -35,7 +35,7 @@ bool Viewport::contains(Vec2 r) const {
     return r.x >= 0 && r.y >= 0 && r.x <= kRefWidth && r.y <= kRefHeight;
 }
 
-Color stageEdgeColor(const DrawList& list, Color under) {
+Color stageEdgeColor(std::span<const DrawCmd> list, Color under) {
     Color c{under.r, under.g, under.b, 1};
     for (const DrawCmd& d : list) {
         const bool covers = d.kind == DrawCmd::Kind::Rect && d.x <= 0 && d.y <= 0 && d.x + d.w >= kRefWidth &&

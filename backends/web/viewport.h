@@ -2,6 +2,8 @@
 // The letterbox on the page: the canvas fills its box, its backing store has one pixel per
 // device pixel (sharp on high-DPI screens), and the 720 x 1280 reference space sits centred in
 // it at the largest scale that fits.
+#include <span>
+
 #include "engine/draw_list.h"
 #include "platform/types.h"
 
@@ -29,6 +31,6 @@ struct Viewport {
 // The colour a player sees at the stage's edges: the frame's rectangles that cover the whole
 // stage (the scene's backdrop, a dimming panel over it) blended in order over `under`. The page
 // around the stage takes it, so the margins are never bars of another colour.
-Color stageEdgeColor(const DrawList& list, Color under);
+Color stageEdgeColor(std::span<const DrawCmd> list, Color under);
 
 }  // namespace nb::web

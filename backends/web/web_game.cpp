@@ -140,8 +140,7 @@ void WebGame::step(double nowMs) {
 }
 
 bool WebGame::show(DrawList& frame) {
-    const Color bars = stageEdgeColor(frame, palette::kInk);
-    if (!repaint_.show(frame, view_, bars, host_.canvas())) return false;
+    if (!repaint_.show(frame, view_, palette::kInk, host_.canvas())) return false;
     ++painted_;
     return true;
 }
@@ -299,7 +298,8 @@ void WebGame::focusOn(const std::string& object) {
     wake();
 }
 
-void WebGame::repaint() {
+void WebGame::repaint(bool layers) {
+    repaint_.useLayers(layers);
     repaint_.fontsChanged();
     list_ = repaint_.onScreen();
     show(list_);

@@ -36,7 +36,7 @@ public:
     virtual ~PageHost() = default;
     // Sizes the canvas's backing store to the viewport (which clears it).
     virtual void resizeCanvas(const Viewport& v) = 0;
-    // The canvas the frames are painted on, only where they change (canvas_repaint.h).
+    // The canvases the frames are painted on, only where they change (canvas_repaint.h).
     virtual PageCanvas& canvas() = 0;
     // Web Share, where the browser has it. A refusal comes back through WebGame::shareFailed.
     virtual bool canShare(const ShareRequest& request) = 0;
@@ -97,7 +97,9 @@ public:
     void back(double nowMs);
     void shareFailed(double nowMs);              // Web Share refused: show our own sheet
     void copyFinished(bool ok, double nowMs);
-    void repaint();  // the same picture again (fonts arrived)
+    // The same picture again (fonts arrived). `layers` off: on the base canvas alone, for tests
+    // comparing the page's composed layers with one canvas.
+    void repaint(bool layers = true);
     // A button of the accessibility layer was activated: exactly a player's tap at the middle
     // of what it mirrors, run as a frame inside the page's event.
     void activate(const std::string& object, double nowMs);

@@ -1,10 +1,15 @@
 // Repainting the canvas only where frames differ: the picture stays what a whole repaint of the
 // same frame would give, through the menu, a question and its fade, lost lives, the fail panel
 // and the share sheet, on a canvas that fills the stage and on letterboxed ones; a change of one
-// label repaints about that label only, and a running time bar a strip.
+// label repaints about that label only, and a running time bar a strip. While a panel fades
+// over the stage the page composes it as a layer: each canvas still equals its own whole
+// repaint, the composed picture equals the frame painted on one canvas, and a frame of the fade
+// paints no pixel.
 #include "backends/web/canvas_repaint.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 #include "platform/palette.h"
 #include "tests/game_scenes.h"
@@ -71,6 +76,60 @@ TEST(CanvasRepaint, ATextReachesWhereThePagesFontPutsItAndIsMeasuredOnce) {
     EXPECT_TRUE(repaint.bounds(label, v, canvas).empty()) << "an invisible label touches nothing";
 }
 
+// The first pixel where the composed page and one canvas differ by more than float rounding, or
+// -1. Left out: the stage's edge pixels that it covers only in part. On one canvas they show
+// the margins' colour, a cover's included, under what the stage has there, with the cover laid
+// over that again; composed, the cover is laid over them once.
+long long firstDifference(const test::FakeCanvas::Picture& a, const test::FakeCanvas::Picture& b,
+                          const Viewport& v) {
+    if (a.size() != b.size()) return 0;
+    const PixelRect stage = stagePixels(v);
+    const PixelRect whole{int(std::ceil(v.offsetX)), int(std::ceil(v.offsetY)),
+                          int(std::floor(v.offsetX + kRefWidth * v.scale)),
+                          int(std::floor(v.offsetY + kRefHeight * v.scale))};
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const PixelRect at{int(i) % v.pixelW, int(i) / v.pixelW, int(i) % v.pixelW + 1, int(i) / v.pixelW + 1};
+        if (stage.contains(at) && !whole.contains(at)) continue;
+        if (std::abs(a[i].r - b[i].r) > 1e-4f || std::abs(a[i].g - b[i].g) > 1e-4f ||
+            std::abs(a[i].b - b[i].b) > 1e-4f)
+            return (long long)i;
+    }
+    return -1;
+}
+
+std::string describe(const test::FakeCanvas& page, const DrawList& frame, std::size_t at) {
+    const auto c = page.composed()[at], w = page.whole(frame, stageEdgeColor(frame, palette::kInk))[at];
+    const auto b = page.screen[at], t = page.top[at];
+    std::ostringstream o;
+    o << ": composed " << c.r << " " << c.g << " " << c.b << ", one canvas " << w.r << " " << w.g << " " << w.b
+      << "; base " << b.r << " " << b.g << " " << b.b << ", top " << t.r << " " << t.g << " " << t.b << " " << t.a;
+    if (page.layers.cover) o << ", cover a " << page.layers.cover->a;
+    return o.str();
+}
+
+// The page as shown against `frame` painted whole on one canvas, and each canvas against the
+// same frame shown from nothing on a fresh page.
+void expectAsIfPaintedWhole(const test::FakeCanvas& page, const DrawList& frame, const std::string& when) {
+    const Color edge = stageEdgeColor(frame, palette::kInk);
+    const long long at = firstDifference(page.composed(), page.whole(frame, edge), page.view);
+    const int w = page.view.pixelW;
+    EXPECT_EQ(at, -1) << when << ": the composed page differs from one canvas at pixel (" << at % w << ", " << at / w
+                      << ")" << (at >= 0 ? describe(page, frame, std::size_t(at)) : std::string());
+    test::FakeCanvas fresh;
+    fresh.raster = true;
+    fresh.resize(page.view);
+    CanvasRepaint repaint;
+    DrawList copy = frame;
+    repaint.show(copy, page.view, palette::kInk, fresh);
+    EXPECT_TRUE(fresh.layers == page.layers) << when << ": composed as a fresh page would";
+    EXPECT_TRUE(fresh.screen == page.screen) << when << ": the base canvas equals its whole repaint";
+    if (page.layers.top) {
+        EXPECT_TRUE(fresh.top == page.top) << when << ": the top canvas equals its whole repaint";
+    }
+    const Color& told = page.layers.edge;
+    EXPECT_TRUE(told.r == edge.r && told.g == edge.g && told.b == edge.b) << when << ": the browser's bar takes the edge";
+}
+
 // Plays on a painted canvas and, after every frame, compares it with the frame painted whole.
 struct Checked {
     explicit Checked(GameCanvas canvas) : g("MainMenu", gameScenes(), withRaster(canvas)) {
@@ -83,18 +142,9 @@ struct Checked {
     }
     void check() {
         ++checks;
-        const DrawList& shown = g.game->presented();
-        const Color bars = stageEdgeColor(shown, palette::kInk);
-        const test::FakeCanvas::Picture whole = g.page.fake.whole(shown, bars);
-        const test::FakeCanvas::Picture& screen = g.page.fake.screen;
-        ASSERT_EQ(screen.size(), whole.size());
-        const auto diff = std::mismatch(screen.begin(), screen.end(), whole.begin());
-        ASSERT_TRUE(diff.first == screen.end())
-            << "frame " << g.game->framesRun() << " of " << g.game->engine().sceneName() << " differs at pixel ("
-            << (diff.first - screen.begin()) % g.game->viewport().pixelW << ", "
-            << (diff.first - screen.begin()) / g.game->viewport().pixelW << ")";
-        const Color& told = g.page.fake.lastBars;
-        EXPECT_TRUE(told.r == bars.r && told.g == bars.g && told.b == bars.b) << "the page takes the margins' colour";
+        if (g.page.fake.layers.top) ++layered;
+        expectAsIfPaintedWhole(g.page.fake, g.game->presented(),
+                               "frame " + std::to_string(g.game->framesRun()) + " of " + g.game->engine().sceneName());
     }
     void playUntil(const std::function<bool()>& done, double ms = 10000) {
         g.framesAsAsked(ms, done);
@@ -105,7 +155,7 @@ struct Checked {
         return o && o->activeInHierarchy();
     }
     Game g;
-    int checks = 0;
+    int checks = 0, layered = 0;
 };
 
 class Repainted : public ::testing::TestWithParam<GameCanvas> {};
@@ -128,6 +178,7 @@ TEST_P(Repainted, AQuestionItsFadeLostLivesAndTheFailPanelLookAsIfPaintedWhole) 
     c.playUntil([&] { return c.active("Failedpanel"); });
     c.g.framesAsAsked(3000);  // the panel settles and the continue button gets ready
     EXPECT_GT(c.checks, 150);
+    EXPECT_GT(c.layered, 30) << "the fades were composed in layers";
 }
 
 TEST_P(Repainted, TheShareSheetOpensAndClosesWithoutATrace) {
@@ -207,6 +258,111 @@ TEST(CanvasRepaint, ARunningTimeBarRepaintsTheBandsOfItsEnd) {
         // crosses.
         expectBandsMeet(g.page.fake, before, pixelsOf(g, *bar, 10), 2);
     }
+}
+
+// The question's fade: while it runs the page composes the panel as its cover, a frame of it
+// paints no band of the base and, on the top canvas, only the bands of the time bar's end (the
+// bar runs under the fade), and the cover follows the panel; once it is over the frame is on
+// one canvas again. With reduced motion there is no fade and never a layer.
+TEST(CanvasRepaint, AFadingPanelIsTheCoverAndAFadeFramePaintsNothing) {
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "motion");
+        Game g("MainMenu", gameScenes(), {390, 844, 3});
+        g.store.setInt("tutorial", 1);
+        g.game->setReducedMotion(reduced);
+        g.framesAsAsked(1000);
+        g.tapObject("onPlay");
+        g.framesAsAsked(3000, [&] { return g.game->engine().sceneName() == "Add"; });
+        const Image* fade = g.game->engine().find("Fadepanel")->get<Image>();
+        const GameObject* bar = g.game->engine().find("timeBar");
+        ASSERT_NE(bar, nullptr);
+        int layered = 0, light = 0;
+        for (int i = 0; i < 120; ++i) {
+            const std::size_t base = g.page.fake.baseBands.size(), top = g.page.fake.topBands.size();
+            const bool wasLayered = g.page.fake.layers.top;
+            g.frames(1);
+            const PageLayers& l = g.page.fake.layers;
+            const bool fading = fade->gameObject().activeInHierarchy() && fade->color.a > 0 && fade->color.a < 1;
+            EXPECT_EQ(l.top, fading) << "frame " << i << ": layered while the panel fades, and only then";
+            if (!l.top) continue;
+            ++layered;
+            ASSERT_TRUE(l.cover.has_value());
+            EXPECT_FLOAT_EQ(l.cover->a, fade->color.a);
+            EXPECT_FLOAT_EQ(l.cover->r, 0x0b / 255.0f);
+            EXPECT_FLOAT_EQ(l.cover->b, 0x24 / 255.0f);
+            if (!wasLayered) continue;  // into layers: both canvases painted whole
+            EXPECT_EQ(g.page.fake.baseBands.size(), base) << "frame " << i;
+            const auto& topBands = g.page.fake.topBands;
+            EXPECT_LE(topBands.size() - top, 2u) << "frame " << i;
+            for (std::size_t k = top; k < topBands.size(); ++k)
+                EXPECT_TRUE(topBands[k].overlaps(pixelsOf(g, *bar, 10))) << ::testing::PrintToString(topBands[k]);
+            ++light;
+        }
+        if (reduced) {
+            EXPECT_EQ(layered, 0);
+            continue;
+        }
+        // 1.3 s at 60 frames a second, less its first and last frames.
+        EXPECT_GE(layered, 70);
+        EXPECT_EQ(light, layered - 1) << "every frame after the first is light";
+        EXPECT_FALSE(g.page.fake.layers.cover.has_value()) << "the fade is over";
+    }
+}
+
+// Frames shown one after another on a letterboxed page (margins above and below): a cover comes,
+// fades, has a label over it change, a veil over the whole stage come over it (which the margins
+// take too), and goes. After each the composed page equals the frame on one canvas, each canvas
+// its own whole repaint; the bands painted on each canvas are as few as the change allows.
+TEST(CanvasRepaint, LayersComposeAsOneCanvasThroughACoversComingAndGoing) {
+    const Viewport view = Viewport::fit(195, 422, 1);  // 195 x 422 pixels, the stage 195 x 346.7 from y = 37.6
+    auto rect = [](float x, float y, float w, float h, Color c) {
+        DrawCmd d;
+        d.x = x, d.y = y, d.w = w, d.h = h;
+        d.color = c;
+        return d;
+    };
+    const DrawCmd backdrop = rect(0, 0, 720, 1280, Color::rgb(0x243b6b));
+    const DrawCmd die = rect(300, 200, 120, 120, Color::rgb(0xfdfbf5));
+    auto cover = [&](float a) { return rect(0, 0, 720, 1280, Color::rgb(0x0b1024, a)); };
+    DrawCmd label = rect(100, 900, 520, 100, Color::rgb(0xffb627));
+    DrawCmd movedLabel = label;
+    movedLabel.y = 1000;
+    const DrawCmd veil = rect(0, 0, 720, 1280, Color::rgb(0x000000, 0.5f));
+    const std::size_t all = 4;  // 422 pixels: four bands, the last short
+    struct Step {
+        const char* what;
+        DrawList frame;
+        bool layered;
+        std::size_t baseBands, topBands;
+    } steps[] = {
+        {"one canvas", {backdrop, die, label}, false, all, 0},
+        {"a cover comes: both canvases whole", {backdrop, cover(0.9f), die, label}, true, all, all},
+        {"it fades: nothing painted", {backdrop, cover(0.6f), die, label}, true, 0, 0},
+        {"a label over it moves: the top, about it", {backdrop, cover(0.5f), die, movedLabel}, true, 0, 1},
+        {"a veil over the stage comes: the top, margins too", {backdrop, cover(0.5f), die, movedLabel, veil}, true, 0,
+         all},
+        {"the veil stays, the cover fades", {backdrop, cover(0.3f), die, movedLabel, veil}, true, 0, 0},
+        {"the cover goes: one canvas again", {backdrop, die, movedLabel}, false, all, 0},
+        {"an opaque panel is no cover", {backdrop, cover(1), die, movedLabel}, false, all, 0},
+    };
+    test::FakeCanvas page;
+    page.raster = true;
+    page.resize(view);
+    CanvasRepaint repaint;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        const std::size_t base = page.baseBands.size(), top = page.topBands.size();
+        DrawList frame = s.frame;
+        EXPECT_TRUE(repaint.show(frame, view, palette::kInk, page));
+        EXPECT_EQ(page.layers.top, s.layered);
+        EXPECT_EQ(page.layers.cover.has_value(), s.layered);
+        EXPECT_EQ(page.baseBands.size() - base, s.baseBands);
+        EXPECT_EQ(page.topBands.size() - top, s.topBands);
+        expectAsIfPaintedWhole(page, s.frame, s.what);
+    }
+    // Shown again unchanged: nothing to do.
+    DrawList same = steps[std::size(steps) - 1].frame;
+    EXPECT_FALSE(repaint.show(same, view, palette::kInk, page));
 }
 
 }  // namespace

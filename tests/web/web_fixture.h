@@ -93,13 +93,15 @@ inline SceneRegistry testScenes() {
     return r;
 }
 
-// The page's canvas, recorded and, with `raster` on, painted in float RGB pixels: every
+// The page's canvases, recorded and, with `raster` on, painted in float RGBA pixels: every
 // primitive fills its box (a text the box textBox gives it, which runs wider than the
-// command's for a long text) with its colour blended over, inside the band and the stage.
+// command's for a long text) with its colour blended over, inside the band and the stage. The
+// top canvas starts transparent and keeps its colours premultiplied by their alpha, as a
+// browser's does; the page composes base, cover and top as a browser's compositor would.
 class FakeCanvas final : public PageCanvas {
 public:
     struct Pixel {
-        float r = 0, g = 0, b = 0;
+        float r = 0, g = 0, b = 0, a = 0;
         bool operator==(const Pixel&) const = default;
     };
     using Picture = std::vector<Pixel>;
@@ -107,17 +109,34 @@ public:
     void resize(const Viewport& v) {
         view = v;
         if (!raster) return;
-        screen.assign(std::size_t(v.pixelW) * std::size_t(v.pixelH), Pixel{});  // a new size clears it
+        // A new size clears both.
+        screen.assign(std::size_t(v.pixelW) * std::size_t(v.pixelH), Pixel{});
+        top.assign(screen.size(), Pixel{});
     }
-    // The picture `list` makes painted whole from nothing, in one piece, for comparing.
+    // The picture `list` makes painted whole from nothing on one canvas, in one piece, for
+    // comparing.
     Picture whole(const DrawList& list, Color bars) const {
         FakeCanvas fresh;
         fresh.raster = true;
         fresh.resize(view);
-        fresh.paintBand({0, 0, view.pixelW, view.pixelH}, bars);
+        fresh.paintBand(Layer::Base, {0, 0, view.pixelW, view.pixelH}, bars);
         paint(list, fresh);
         fresh.endBand();
         return fresh.screen;
+    }
+    // What the page shows: the base canvas, the cover over it, the top canvas over that.
+    Picture composed() const {
+        Picture out = screen;
+        const Color c = layers.cover.value_or(Color{0, 0, 0, 0});
+        const bool withTop = layers.top;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            Pixel& p = out[i];
+            p = {p.r * (1 - c.a) + c.r * c.a, p.g * (1 - c.a) + c.g * c.a, p.b * (1 - c.a) + c.b * c.a, 1};
+            if (!withTop) continue;
+            const Pixel& t = top[i];
+            p = {t.r + p.r * (1 - t.a), t.g + p.g * (1 - t.a), t.b + p.b * (1 - t.a), 1};
+        }
+        return out;
     }
 
     void roundRect(float x, float y, float w, float h, float, Color c) override { fill({x, y, x + w, y + h}, c); }
@@ -128,18 +147,25 @@ public:
     void shape(std::string_view, const VectorShape&, float x, float y, float w, float h, Color c) override {
         fill({x, y, x + w, y + h}, c);
     }
-    void paintBand(const PixelRect& band, Color bars) override {
+    void paintBand(Layer layer, const PixelRect& band, Color bars) override {
         band_ = band;
+        layer_ = layer;
         bands.push_back(band);
+        (layer == Layer::Top ? topBands : baseBands).push_back(band);
         if (!raster) return;
         const PixelRect a = band.intersection({0, 0, view.pixelW, view.pixelH});
+        const Pixel cleared = layer == Layer::Top ? Pixel{} : Pixel{bars.r, bars.g, bars.b, 1};
         for (int y = a.y0; y < a.y1; ++y)
-            for (int x = a.x0; x < a.x1; ++x) screen[index(x, y)] = {bars.r, bars.g, bars.b};
+            for (int x = a.x0; x < a.x1; ++x) picture()[index(x, y)] = cleared;
+    }
+    void fillBand(Color c) override {
+        ++bandFills;
+        if (raster) blend(band_.intersection({0, 0, view.pixelW, view.pixelH}), c);
     }
     void endBand() override { band_ = {}; }
-    void shown(Color bars) override {
+    void shown(const PageLayers& l) override {
         ++presents;
-        lastBars = bars;
+        layers = l;
     }
     RefArea textBox(const DrawCmd& d) override {
         ++measured;
@@ -151,29 +177,37 @@ public:
     }
     bool raster = false;
     Viewport view;
-    Picture screen;
-    std::vector<PixelRect> bands;  // every band painted, in order
-    int presents = 0, measured = 0;
-    Color lastBars;
+    Picture screen;  // the base canvas
+    Picture top;     // the top canvas
+    std::vector<PixelRect> bands;  // every band painted, in order, on either canvas
+    std::vector<PixelRect> baseBands, topBands;
+    int presents = 0, measured = 0, bandFills = 0;
+    PageLayers layers;  // as last shown
 
 private:
     std::size_t index(int x, int y) const { return std::size_t(y) * std::size_t(view.pixelW) + std::size_t(x); }
+    Picture& picture() { return layer_ == Layer::Top ? top : screen; }
     void fill(const RefArea& b, Color c) {
         if (!raster || band_.empty() || c.a <= 0) return;
         const PixelRect r{int(std::lround(view.offsetX + b.x0 * view.scale)),
                           int(std::lround(view.offsetY + b.y0 * view.scale)),
                           int(std::lround(view.offsetX + b.x1 * view.scale)),
                           int(std::lround(view.offsetY + b.y1 * view.scale))};
-        const PixelRect a = r.intersection(stagePixels(view)).intersection(band_);
+        blend(r.intersection(stagePixels(view)).intersection(band_), c);
+    }
+    // Source over, in premultiplied colours (the base's alpha stays 1).
+    void blend(const PixelRect& a, Color c) {
         const float k = std::min(c.a, 1.0f);
+        Picture& pic = picture();
         for (int y = a.y0; y < a.y1; ++y)
             for (int x = a.x0; x < a.x1; ++x) {
-                Pixel& p = screen[index(x, y)];
-                p = {p.r * (1 - k) + c.r * k, p.g * (1 - k) + c.g * k, p.b * (1 - k) + c.b * k};
+                Pixel& p = pic[index(x, y)];
+                p = {p.r * (1 - k) + c.r * k, p.g * (1 - k) + c.g * k, p.b * (1 - k) + c.b * k, p.a * (1 - k) + k};
             }
     }
 
     PixelRect band_;  // the band being painted
+    Layer layer_ = Layer::Base;
 };
 
 // The page, recorded: what was presented and what the game asked of the browser.
