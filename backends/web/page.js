@@ -71,8 +71,9 @@ var nbPage = (function () {
     var o = alpha > 0 ? String(Math.min(1, alpha)) : '';
     if (c !== coverColour) { coverColour = c; cover.style.backgroundColor = c; }
     if (o !== coverOpacity) { coverOpacity = o; cover.style.opacity = o; }
-    cover.hidden = !(alpha > 0);
-    topCanvas.hidden = !top;
+    // Only a change is written: even the same value written dirties the page's style.
+    if (cover.hidden !== !(alpha > 0)) cover.hidden = !(alpha > 0);
+    if (topCanvas.hidden !== !top) topCanvas.hidden = !top;
     layers = { cover: alpha > 0 ? [colour[0], colour[1], colour[2], alpha] : null, top: !!top };
   }
   // Bands of the picture painted afresh (canvas_repaint.h), each cleared and clipped to itself
