@@ -40,10 +40,9 @@ var nbPage = (function () {
   }
   function resize(pixelW, pixelH, scale, ox, oy, cssW, cssH) {
     view = { cssW: cssW, cssH: cssH, pixelW: pixelW, pixelH: pixelH, scale: scale, ox: ox, oy: oy };
-    [canvas, topCanvas].forEach(function (c) {
-      if (c.width !== pixelW) c.width = pixelW;
-      if (c.height !== pixelH) c.height = pixelH;
-    });
+    if (canvas.width !== pixelW) canvas.width = pixelW;
+    if (canvas.height !== pixelH) canvas.height = pixelH;
+    if (!topCanvas.hidden) sizeTop();
     fillKey = '';
     placeMirrors();
   }
@@ -73,7 +72,12 @@ var nbPage = (function () {
     if (o !== coverOpacity) { coverOpacity = o; cover.style.opacity = o; }
     // Only a change is written: even the same value written dirties the page's style.
     if (cover.hidden !== !(alpha > 0)) cover.hidden = !(alpha > 0);
-    if (topCanvas.hidden !== !top) topCanvas.hidden = !top;
+    if (topCanvas.hidden !== !top) {
+      topCanvas.hidden = !top;
+      // Hidden, it holds no picture: a canvas's backing store costs memory, and the browser
+      // goes on tending a low-latency one even when it is not shown.
+      if (!top) topCanvas.width = topCanvas.height = 0;
+    }
     layers = { cover: alpha > 0 ? [colour[0], colour[1], colour[2], alpha] : null, top: !!top };
   }
   // Bands of the picture painted afresh (canvas_repaint.h), each cleared and clipped to itself
@@ -90,9 +94,14 @@ var nbPage = (function () {
     ctx.rect(0, 0, 720, 1280);
     ctx.clip();
   }
+  function sizeTop() {
+    if (topCanvas.width !== view.pixelW) topCanvas.width = view.pixelW;
+    if (topCanvas.height !== view.pixelH) topCanvas.height = view.pixelH;
+  }
   function paintBand(top, x0, y0, x1, y1, r, g, b) {
     band = { x0: x0, y0: y0, x1: x1, y1: y1, layer: top ? 'top' : 'base' };
     painting.push(band);
+    if (top) sizeTop();  // going into layers, its every band is painted
     ctx = top ? topCtx : baseCtx;
     ctx.save();
     ctx.setTransform(1, 0, 0, 1, 0, 0);
