@@ -230,7 +230,11 @@ void SimulatedAdService::startLoading(const std::string& placement) {
     for (const auto& l : loading_)
         if (l.placement == placement) return;
     if (ready_.count(placement)) return;
-    loading_.push_back({placement, clock_ + options_.readyDelay});
+    // Kept in the order the delays run out, a placement after those due at the same time.
+    const double readyAt = clock_ + options_.readyDelay;
+    const auto after =
+        std::find_if(loading_.begin(), loading_.end(), [&](const Loading& l) { return l.readyAt > readyAt; });
+    loading_.insert(after, {placement, readyAt});
 }
 
 void SimulatedAdService::endVideo(ShowResult result) {
@@ -259,9 +263,7 @@ void SimulatedAdService::tick(double realSeconds) {
         }
     }
 
-    // Placements come ready in the order their delays run out.
-    std::stable_sort(loading_.begin(), loading_.end(),
-                     [](const Loading& a, const Loading& b) { return a.readyAt < b.readyAt; });
+    // Placements come ready in the order their delays run out (loading_ is kept in that order).
     while (!loading_.empty() && loading_.front().readyAt <= clock_ + 1e-9) {
         const std::string placement = loading_.front().placement;
         loading_.erase(loading_.begin());

@@ -32,9 +32,22 @@ std::vector<Focusable> focusables(const Engine& engine) {
         const Image* img = o->get<Image>();
         out.push_back({o->name(), r, img && img->shape == Shape::Rounded ? img->radius : 0, b->focusOrder, b->primary});
     }
-    // Rows are found first, so that the order is a strict one whatever the layout.
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Focusable& a, const Focusable& b) { return a.rect.center().y < b.rect.center().y; });
+    // Rows are found first, so that the order is a strict one whatever the layout. Both sorts
+    // end on the index, so that ties keep the order they had (scene order, then top to bottom).
+    // (Only targets a pointer reaches are here, so every position is a finite number.)
+    std::vector<std::size_t> idx(out.size());
+    const auto reordered = [&] {
+        std::vector<Focusable> v;
+        v.reserve(out.size());
+        for (std::size_t i : idx) v.push_back(std::move(out[i]));
+        return v;
+    };
+    for (std::size_t i = 0; i < idx.size(); ++i) idx[i] = i;
+    std::sort(idx.begin(), idx.end(), [&](std::size_t a, std::size_t b) {
+        const float ya = out[a].rect.center().y, yb = out[b].rect.center().y;
+        return ya != yb ? ya < yb : a < b;
+    });
+    out = reordered();
     std::vector<int> row(out.size(), 0);
     for (std::size_t i = 1, r = 0, start = 0; i < out.size(); ++i) {
         if (out[i].rect.center().y - out[start].rect.center().y > 12) {
@@ -43,17 +56,14 @@ std::vector<Focusable> focusables(const Engine& engine) {
         }
         row[i] = int(r);
     }
-    std::vector<std::size_t> idx(out.size());
     for (std::size_t i = 0; i < idx.size(); ++i) idx[i] = i;
-    std::stable_sort(idx.begin(), idx.end(), [&](std::size_t a, std::size_t b) {
+    std::sort(idx.begin(), idx.end(), [&](std::size_t a, std::size_t b) {
         if (out[a].order != out[b].order) return out[a].order < out[b].order;
         if (row[a] != row[b]) return row[a] < row[b];
-        return out[a].rect.center().x < out[b].rect.center().x;
+        const float xa = out[a].rect.center().x, xb = out[b].rect.center().x;
+        return xa != xb ? xa < xb : a < b;
     });
-    std::vector<Focusable> sorted;
-    sorted.reserve(out.size());
-    for (std::size_t i : idx) sorted.push_back(std::move(out[i]));
-    return sorted;
+    return reordered();
 }
 
 std::vector<RefRect> inputRects(const Engine& engine) {
