@@ -16,15 +16,20 @@ const history = (page) => page.evaluate(() => {
   return t === null ? null : JSON.parse(t);
 });
 
-test('a level answered is kept in the history and read back after a reload', async (t) => {
-  const page = await openGame(browser);
-  if (!(await needScenes(t, page, 'MainMenu', 'GamePlay'))) return page.close();
+// From the menu, level 1 answered right: a play recorded.
+async function answerFirstLevel(page) {
   await waitScene(page, 'MainMenu');
   await tap(page, 'OpenScene');
   await waitScene(page, 'GamePlay');
   await page.waitForFunction(() => numblaze.rect('Right').active);
   await tap(page, 'Right');
   await page.waitForFunction(() => numblaze.store('Levels') === 2);
+}
+
+test('a level answered is kept in the history and read back after a reload', async (t) => {
+  const page = await openGame(browser);
+  if (!(await needScenes(t, page, 'MainMenu', 'GamePlay'))) return page.close();
+  await answerFirstLevel(page);
   let kept = await history(page);
   assert.equal(kept.version, 1);
   assert.equal(kept.payload.records.length, 1);
@@ -66,12 +71,7 @@ test('a damaged history is kept aside and said; the progress stays', async (t) =
 test('the export is a download of the history as CSV', async (t) => {
   const page = await openGame(browser, { context: { acceptDownloads: true } });
   if (!(await needScenes(t, page, 'MainMenu', 'GamePlay', 'Stats'))) return page.close();
-  await waitScene(page, 'MainMenu');
-  await tap(page, 'OpenScene');
-  await waitScene(page, 'GamePlay');
-  await page.waitForFunction(() => numblaze.rect('Right').active);
-  await tap(page, 'Right');
-  await page.waitForFunction(() => numblaze.store('Levels') === 2);
+  await answerFirstLevel(page);
   await page.reload();
   await page.waitForFunction(() => window.numblaze && window.numblaze.ready);
   await waitScene(page, 'MainMenu');
