@@ -185,7 +185,7 @@ TEST(WebGameLoop, TheFirstPictureOnTheCanvasIsTheFirstScene) {
     EXPECT_TRUE(page.fake.bands.empty());
     ASSERT_TRUE(game.start("Quiz", 0));
     EXPECT_EQ(page.fake.presents, 1);
-    EXPECT_EQ(page.fake.bands.size(), std::size_t((2532 + CanvasRepaint::kBand - 1) / CanvasRepaint::kBand));
+    EXPECT_EQ(page.fake.bands.size(), 20u);  // the whole 1170 x 2532 canvas, in 128-pixel bands
     EXPECT_FALSE(game.presented().empty());
 
     // With no such scene, the canvas still gets the page's colour under the notice.
