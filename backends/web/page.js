@@ -11,7 +11,8 @@ var nbPage = (function () {
   var cover = null;       // the cover, a coloured layer the browser composes
   var ctx = null;         // the canvas being painted
   var view = { cssW: 720, cssH: 1280, pixelW: 720, pixelH: 1280, scale: 1, ox: 0, oy: 0 };
-  var fillKey = '';
+  var fillKey = '';       // the fill and font last set, as a restore or a new size leaves them unknown
+  var fontKey = '';
   var family = 'NumblazeSans, "DejaVu Sans", Verdana, sans-serif';
   var firstFrameMs = null;
   var presents = 0;
@@ -31,6 +32,7 @@ var nbPage = (function () {
   }
 
   // ---- painter
+  function forgetStyle() { fillKey = ''; fontKey = ''; }
   function setFill(r, g, b, a) {
     var key = r + ',' + g + ',' + b + ',' + a;
     if (key === fillKey) return;
@@ -43,7 +45,7 @@ var nbPage = (function () {
     if (canvas.width !== pixelW) canvas.width = pixelW;
     if (canvas.height !== pixelH) canvas.height = pixelH;
     if (!topCanvas.hidden) sizeTop();
-    fillKey = '';
+    forgetStyle();
     placeMirrors();
   }
   function cssColour(r, g, b) {
@@ -108,7 +110,7 @@ var nbPage = (function () {
     ctx.beginPath();
     ctx.rect(x0, y0, x1 - x0, y1 - y0);
     ctx.clip();
-    fillKey = '';
+    forgetStyle();
     if (top) {
       ctx.clearRect(x0, y0, x1 - x0, y1 - y0);
       ctx.save();  // the band's clip alone, for fillBand
@@ -121,7 +123,7 @@ var nbPage = (function () {
   // On the top canvas: the whole band, margins included, in a colour over the whole stage.
   function fillBand(r, g, b, a) {
     ctx.restore();
-    fillKey = '';
+    forgetStyle();
     setFill(r, g, b, a);
     ctx.fillRect(band.x0, band.y0, band.x1 - band.x0, band.y1 - band.y0);
     ctx.save();
@@ -131,7 +133,7 @@ var nbPage = (function () {
     if (ctx === topCtx) ctx.restore();
     ctx.restore();
     ctx = baseCtx;
-    fillKey = '';
+    forgetStyle();
   }
   // A frame is on the page: [bars rgb, edge rgb, cover rgba, top shown] (page_host.cpp).
   function shown(f) {
@@ -219,21 +221,29 @@ var nbPage = (function () {
     while (out.length > 1 && out[out.length - 1] === '') out.pop();
     return out;
   }
-  // Where a label's lines go: its font, the lines, where each is anchored and how.
+  // Every label is measured and drawn at one font size per weight, scaled to its own: the
+  // browser sets up a font for each size it meets, a few milliseconds each on a slow phone,
+  // and those two are set up while the module downloads (prepareCanvas).
+  var FONT_SIZE = 100;
+  function fontOf(bold) { return (bold ? 'bold ' : '') + FONT_SIZE + 'px ' + family; }
+  // Where a label's lines go: the lines (measured at FONT_SIZE, `k` its scale to the label's
+  // size), where each is anchored and how.
   function layoutText(x, y, w, h, str, size, bold, align, oneLine) {
-    ctx.font = (bold ? 'bold ' : '') + size + 'px ' + family;
+    var font = fontOf(bold);
+    if (font !== fontKey) { ctx.font = font; fontKey = font; }
+    var k = size / FONT_SIZE;
     var ls;
     if (oneLine) {
       // Never wrapped; a font a little wider than the game's metrics (the system's, before
       // ours has loaded) is drawn a little smaller so the text keeps to its box.
       ls = [str.replace(/\n/g, '')];
-      var wide = ctx.measureText(ls[0]).width;
+      var wide = ctx.measureText(ls[0]).width * k;
       if (w > 0 && wide > w) {
         size = size * w / wide;
-        ctx.font = (bold ? 'bold ' : '') + size + 'px ' + family;
+        k = size / FONT_SIZE;
       }
     } else {
-      ls = lines(str, w);
+      ls = lines(str, w / k);
     }
     var lineH = size * 1.17;
     var top = y + (h - lineH * ls.length) / 2;
@@ -242,13 +252,17 @@ var nbPage = (function () {
     if (align === 2) { tx = x + w; anchor = 'right'; }
     ctx.textBaseline = 'middle';
     ctx.textAlign = anchor;
-    return { lines: ls, lineH: lineH, top: top, tx: tx };
+    return { lines: ls, k: k, lineH: lineH, top: top, tx: tx };
   }
   function text(x, y, w, h, str, size, bold, align, oneLine, cr, cg, cb, ca) {
     if (!str) return;
     var t = layoutText(x, y, w, h, str, size, bold, align, oneLine);
     setFill(cr, cg, cb, ca);
-    for (var i = 0; i < t.lines.length; i++) ctx.fillText(t.lines[i], t.tx, t.top + t.lineH * (i + 0.5));
+    ctx.save();
+    ctx.translate(t.tx, t.top);
+    ctx.scale(t.k, t.k);
+    for (var i = 0; i < t.lines.length; i++) ctx.fillText(t.lines[i], 0, t.lineH * (i + 0.5) / t.k);
+    ctx.restore();
   }
   // Where a label's glyphs fall, [x0, y0, x1, y1] in reference units: what its repaint covers.
   function textBox(x, y, w, h, str, size, bold, align, oneLine) {
@@ -257,10 +271,10 @@ var nbPage = (function () {
     for (var i = 0; i < t.lines.length; i++) {
       var m = ctx.measureText(t.lines[i]);
       var base = t.top + t.lineH * (i + 0.5);
-      box[0] = Math.min(box[0], t.tx - m.actualBoundingBoxLeft);
-      box[1] = Math.min(box[1], base - m.actualBoundingBoxAscent);
-      box[2] = Math.max(box[2], t.tx + m.actualBoundingBoxRight);
-      box[3] = Math.max(box[3], base + m.actualBoundingBoxDescent);
+      box[0] = Math.min(box[0], t.tx - m.actualBoundingBoxLeft * t.k);
+      box[1] = Math.min(box[1], base - m.actualBoundingBoxAscent * t.k);
+      box[2] = Math.max(box[2], t.tx + m.actualBoundingBoxRight * t.k);
+      box[3] = Math.max(box[3], base + m.actualBoundingBoxDescent * t.k);
     }
     return box;
   }
@@ -721,7 +735,13 @@ var nbPage = (function () {
     c.width = Math.max(1, Math.round(c.clientWidth * dpr));
     c.height = Math.max(1, Math.round(c.clientHeight * dpr));
     var x = context(c);
-    if (x) x.fillRect(0, 0, 1, 1);
+    if (!x) return;
+    x.fillRect(0, 0, 1, 1);
+    // The fonts the labels are measured in, set up now rather than in the first frame.
+    [false, true].forEach(function (bold) {
+      x.font = fontOf(bold);
+      x.measureText('Numblaze 0123456789');
+    });
   }
   function start() {
     canvas = document.getElementById('game');
@@ -732,7 +752,7 @@ var nbPage = (function () {
     // A canvas the browser lost (a GPU reset) comes back blank; only changes would be painted.
     [canvas, topCanvas].forEach(function (c) {
       c.addEventListener('contextrestored', function () {
-        fillKey = '';
+        forgetStyle();
         if (running) Module._nb_web_repaint(1);
       });
     });
