@@ -59,7 +59,7 @@ while read -r f; do
   total_gz=$((total_gz + gz))
   total_br=$((total_br + br))
   [[ "$f" =~ ^(index\.html|numblaze\.[0-9a-f]+\.(js|wasm))$ ]] && first_br=$((first_br + br))
-done < <(cd "$site" && find . -type f ! -name '*.br' ! -name '*.gz' ! -name 'LICENSE*' ! -name robots.txt \
+done < <(cd "$site" && find . -type f ! -name '*.br' ! -name '*.gz' ! -name 'LICENSE*' ! -name robots.txt ! -name _headers \
            -printf '%P\n' | sort)
 printf '%-40s %10d %10d %10d\n' "total" "$total_raw" "$total_gz" "$total_br"
 awk -v gz="$total_gz" -v br="$total_br" 'BEGIN {

@@ -1,9 +1,14 @@
 // Puts the browser build's site together from what the build made (the stage folder):
 // - every staged file gets a content hash in its name (numblaze.1a2b3c4d5e.wasm), so a host can
 //   cache it for good and a page never gets one version's script with another's module;
-// - the templates (index.html, manifest.webmanifest, robots.txt, sw.js) name those files through
-//   {{stage/path}} placeholders; sw.js also gets the version and the list of files to keep
-//   offline, each with its SHA-256 so that the worker never keeps bytes of another build;
+// - the templates (index.html, manifest.webmanifest, robots.txt, _headers, sw.js) name those
+//   files through {{stage/path}} placeholders; sw.js also gets the version and the list of
+//   files to keep offline, each with its SHA-256 so that the worker never keeps bytes of
+//   another build;
+// - {{inline stage/path}} puts a staged script into the page itself instead (the page's own
+//   script: on a slow line its bytes come with the page, while the page's request for the
+//   module is still on its way, and a page can never run another build's script); an inlined
+//   file is not a file of the site;
 // - the page's script is minified (terser, installed by scripts/web.sh: npm ci in app/web): its
 //   names shortened and what it never uses dropped, a quarter less to download;
 // - text, scripts and WebAssembly get .br and .gz copies for the server to send as they are.
@@ -39,11 +44,11 @@ if (siteUrl && !/^https?:\/\/[A-Za-z0-9.-]+(:[0-9]+)?(\/[A-Za-z0-9._~%!$()*+,;=:
 
 // The page first (the manifest is named from it by a fixed name), the worker last: it lists
 // the final bytes of everything else.
-const PAGES = ['manifest.webmanifest', 'index.html', 'robots.txt'];
+const PAGES = ['manifest.webmanifest', 'index.html', 'robots.txt', '_headers'];
 const WORKER = 'sw.js';
 const COMPRESS = /\.(html|js|wasm|webmanifest|json|txt|svg)$/;
-// Kept offline: everything but the licences and robots.txt.
-const OFFLINE = (path) => !/LICENSE|robots\.txt$/.test(path);
+// Kept offline: everything but the licences, robots.txt and the host's _headers.
+const OFFLINE = (path) => !/LICENSE|robots\.txt$|^_headers$/.test(path);
 
 function filesUnder(dir) {
   const out = [];
@@ -103,12 +108,22 @@ for (const path of staged) {
   output.set(named, bytes);
 }
 
+const inlined = new Set();  // stage paths put into a page
 function fill(template, file, extra = {}) {
   extra = { 'project-version': projectVersion, 'site-url': siteUrl, ...extra };
   return template.replace(/\{\{([^{}]+)\}\}/g, (whole, key) => {
     if (key in extra) return extra[key];
-    if (!names.has(key)) fail(`${file}: ${whole} names no file of the build (staged: ${staged.join(', ')})`);
-    return names.get(key);
+    const inline = key.match(/^inline (.+)$/);
+    const path = inline ? inline[1] : key;
+    if (!names.has(path)) fail(`${file}: ${whole} names no file of the build (staged: ${staged.join(', ')})`);
+    if (!inline) return names.get(path);
+    if (!path.endsWith('.js')) fail(`${file}: ${whole}: only scripts are put into a page`);
+    inlined.add(path);
+    const text = output.get(names.get(path)).toString('utf8');
+    if (text.includes('<!--')) fail(`${file}: ${whole}: the script has "<!--", which a page would not read as script`);
+    // In a page, "</script" would end the script element; in a script it only ever occurs in a
+    // string or a comment, where "<\/script" means the same.
+    return text.replace(/<\/(script)/gi, '<\\/$1');
   });
 }
 
@@ -121,6 +136,7 @@ function readTemplate(name) {
 }
 
 for (const name of PAGES) output.set(name, Buffer.from(fill(readTemplate(name), name)));
+for (const path of inlined) output.delete(names.get(path));
 
 const offline = [...output.keys()].filter(OFFLINE).sort();
 const version = sha256(offline.map((p) => p + ':' + sha256(output.get(p)).digest('hex')).join('\n'))

@@ -1,14 +1,15 @@
 // The static server for the built site, on the loopback address only, serving it as a real host
 // would: compressed (a precompressed .br/.gz beside the file, else compressed on the way out),
 // ETag and Last-Modified with 304s, hashed file names cached for a year, everything else
-// revalidated. It never serves anything outside the site, symlinks included, and no bad request,
-// unreadable file or aborted download can stop it.
+// revalidated, with the headers the site's own `_headers` file adds. It never serves anything
+// outside the site, symlinks included, and no bad request, unreadable file or aborted download
+// can stop it.
 // Usage: node serve.mjs SITE_DIR [PORT]   (port 0 or none: any free port)
 // Prints "Serving SITE_DIR at http://127.0.0.1:PORT/" once it listens.
 import { createServer } from 'node:http';
 import { constants as fsConstants, realpathSync, statSync } from 'node:fs';
-import { open, realpath } from 'node:fs/promises';
-import { basename, extname, resolve, sep } from 'node:path';
+import { open, realpath, stat } from 'node:fs/promises';
+import { basename, extname, join, resolve, sep } from 'node:path';
 import { pipeline } from 'node:stream';
 import { constants as zlibConstants, createBrotliCompress, createGzip } from 'node:zlib';
 
@@ -142,6 +143,75 @@ async function openServed(root, file, encodings, ext) {
   return { handle, st, size: st.size, encoding: '' };
 }
 
+// The site's own headers, in the format static hosts read from a `_headers` file (Netlify,
+// Cloudflare Pages): a path of the site on a line of its own, then its headers below it,
+// indented, as "Name: value"; `#` starts a comment. Only exact paths. They are added to the
+// server's own (type, caching, validators and encoding stay the server's); the file itself is
+// never served. Read again when it changes; a line it cannot use gets one message and is left out.
+const HEADERS_FILE = '_headers';
+const HEADERS_MAX = 64 * 1024;
+const TOKEN = /^[!#$%&'*+.^_`|~0-9A-Za-z-]+$/;
+
+function parseHeaders(text, file) {
+  const rules = new Map();
+  const problems = [];
+  let current = null;    // the headers of the path above
+  let skipping = false;  // under a path that is left out (its message says so)
+  text.split(/\r?\n/).forEach((line, i) => {
+    const where = `${file} line ${i + 1}`;
+    const body = line.trim();
+    if (!body || body.startsWith('#')) return;
+    if (!/^\s/.test(line)) {
+      skipping = !body.startsWith('/') || /[*:\s]/.test(body);
+      if (skipping) problems.push(`${where}: "${body}" is not a path of the site (exact paths only, no * or :name)`);
+      else if (!rules.has(body)) rules.set(body, {});
+      current = skipping ? null : rules.get(body);
+      return;
+    }
+    if (skipping) return;
+    const m = body.match(/^([^:]+):[ \t]*(.*)$/);
+    if (!m || !TOKEN.test(m[1].trim()) || /[\0-\x08\x0a-\x1f\x7f]/.test(m[2])) {
+      problems.push(`${where}: not a header ("Name: value")`);
+    } else if (!current) {
+      problems.push(`${where}: a header with no path above it`);
+    } else {
+      const name = m[1].trim().toLowerCase();
+      current[name] = current[name] ? `${current[name]}, ${m[2]}` : m[2];
+    }
+  });
+  return { rules, problems };
+}
+
+let siteHeadersSeen = { key: null, rules: new Map() };
+async function siteHeaders(root) {
+  const file = join(root, HEADERS_FILE);
+  let st;
+  try {
+    st = await stat(file);
+  } catch {
+    return new Map();  // none: the server's headers only
+  }
+  const key = `${st.ino}:${st.size}:${st.mtimeMs}`;
+  if (key === siteHeadersSeen.key) return siteHeadersSeen.rules;
+  let parsed = { rules: new Map(), problems: [] };
+  try {
+    if (!inside(root, await realpath(file))) throw new Error('it lies outside the site');
+    if (!st.isFile()) throw new Error('it is not a file');
+    if (st.size > HEADERS_MAX) throw new Error(`it is over ${HEADERS_MAX / 1024} KB`);
+    const handle = await open(file, OPEN_FLAGS);
+    try {
+      parsed = parseHeaders(await handle.readFile('utf8'), file);
+    } finally {
+      await handle.close();
+    }
+  } catch (e) {
+    parsed.problems.push(`${file}: ${e.message}; no headers from it`);
+  }
+  for (const problem of parsed.problems) console.error(`${NAME}: ${problem}`);
+  siteHeadersSeen = { key, rules: parsed.rules };
+  return parsed.rules;
+}
+
 async function serve(root, req, res) {
   if (req.method !== 'GET' && req.method !== 'HEAD') {
     plain(res, 405, 'only GET and HEAD\n', { allow: 'GET, HEAD' });
@@ -163,6 +233,10 @@ async function serve(root, req, res) {
   // Nothing outside the site, whatever the request says.
   if (!inside(root, file)) {
     plain(res, 403, 'outside the site\n');
+    return;
+  }
+  if (file === join(root, HEADERS_FILE)) {
+    plain(res, 404, 'not found\n');
     return;
   }
   const ext = extname(file).toLowerCase();
@@ -209,6 +283,9 @@ async function serve(root, req, res) {
     'x-content-type-options': 'nosniff',
   };
   if (COMPRESSIBLE.has(ext)) headers.vary = 'Accept-Encoding';
+  for (const [name, value] of Object.entries((await siteHeaders(root)).get(path) || {})) {
+    if (!(name in headers)) headers[name] = value;
+  }
   if (notModified(req, st)) {
     await handle.close();
     res.writeHead(304, headers).end();

@@ -183,19 +183,27 @@ test('the site named with its address gives link previews an absolute image addr
 test('a new build is taken up whole on a later visit, never mixed with the old one', async (t) => {
   if (!STAGE) return t.skip('NUMBLAZE_STAGE is not set (run through scripts/test-web.sh)');
   const top = mkdtempSync(join(tmpdir(), 'nb-update-'));
-  // Build A is the site as built; build B the same with a changed script, assembled the same way.
+  // Build A is the site as built; build B the same with a changed script (which is in the page)
+  // and a changed module, assembled the same way.
   const assemble = (stage, site) => execFileSync(process.execPath,
     [join(REPO, 'app', 'web', 'assemble.mjs'), stage, join(REPO, 'app', 'web'), site, '0.0.0-test'], { stdio: 'pipe' });
   cpSync(STAGE, join(top, 'stage-b'), { recursive: true });
   const script = join(top, 'stage-b', 'numblaze.js');
-  // A change the assembler's minifier keeps (it drops comments).
-  writeFileSync(script, readFileSync(script, 'utf8') + '\nwindow.numblazeBuild = "B";\n');
+  // A change the assembler's minifier keeps (it drops comments), with what would end a script
+  // element in a page.
+  writeFileSync(script, readFileSync(script, 'utf8') + '\nwindow.numblazeBuild = "B";\nwindow.numblazeEnd = "</script>";\n');
+  // A custom section named "build" holding "B": the same code in other bytes.
+  const module = join(top, 'stage-b', 'numblaze.wasm');
+  writeFileSync(module, Buffer.concat([readFileSync(module), Buffer.from([0, 7, 5, ...Buffer.from('buildB')])]));
   assemble(STAGE, join(top, 'a'));
   assemble(join(top, 'stage-b'), join(top, 'b'));
   const hashed = (dir) => readdirSync(dir, { recursive: true }).filter((f) => /\.[0-9a-f]{10}\.[a-z0-9]+$/.test(f))
     .map((f) => '/' + f.split('\\').join('/'));
   const filesA = new Set(hashed(join(top, 'a')));
   const filesB = new Set(hashed(join(top, 'b')));
+  const modules = (files) => [...files].filter((f) => f.endsWith('.wasm'));
+  assert.notDeepEqual(modules(filesA), modules(filesB), 'the builds have modules of their own');
+  assert.deepEqual([...filesB].filter((f) => f.endsWith('.js')), [], 'the script is in the page, not a file');
   const versionOf = (dir) => readFileSync(join(dir, 'sw.js'), 'utf8').match(/const VERSION = '([0-9a-f]+)'/)[1];
   const versionB = versionOf(join(top, 'b'));
   assert.notEqual(versionOf(join(top, 'a')), versionB);
@@ -211,16 +219,20 @@ test('a new build is taken up whole on a later visit, never mixed with the old o
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
-  // Which build a load's hashed files belong to; a mix fails.
+  // Which build a load is: the page's own (its script says) and every hashed file it loaded
+  // that build's; a mix fails.
   const buildOfLoad = async () => {
     await ready(page);
-    const paths = await page.evaluate(() => [...new Set(performance.getEntriesByType('resource')
-      .map((e) => new URL(e.name).pathname).filter((p) => /\.[0-9a-f]{10}\.[a-z0-9]+$/.test(p)))]);
-    assert.ok(paths.some((p) => /numblaze\.[0-9a-f]{10}\.js$/.test(p)), 'the script was loaded');
-    const inA = paths.every((p) => filesA.has(p));
-    const inB = paths.every((p) => filesB.has(p));
-    assert.ok(inA || inB, `one build's files only: ${paths.join(', ')}`);
-    return inB && !inA ? 'B' : inA && !inB ? 'A' : 'A or B';
+    const { build, paths } = await page.evaluate(() => ({
+      build: window.numblazeBuild || 'A',
+      paths: [...new Set(performance.getEntriesByType('resource')
+        .map((e) => new URL(e.name).pathname).filter((p) => /\.[0-9a-f]{10}\.[a-z0-9]+$/.test(p)))],
+    }));
+    assert.ok(paths.some((p) => /numblaze\.[0-9a-f]{10}\.wasm$/.test(p)), 'the module was loaded');
+    const files = build === 'B' ? filesB : filesA;
+    if (build === 'B') assert.equal(await page.evaluate(() => window.numblazeEnd), '</script>');
+    assert.ok(paths.every((p) => files.has(p)), `build ${build}'s page with its own files only: ${paths.join(', ')}`);
+    return build;
   };
   try {
     await page.goto(server.url);
@@ -231,8 +243,7 @@ test('a new build is taken up whole on a later visit, never mixed with the old o
     deploy(join(top, 'b'));
     // This visit may still be A (answered from what was kept); meanwhile B is fetched whole.
     await page.reload();
-    const during = await buildOfLoad();
-    assert.notEqual(during, 'A or B');
+    await buildOfLoad();
     // The browser checks the worker on every visit; B is kept once it has installed whole.
     const keptB = () => page.evaluate(async (v) => {
       const reg = await navigator.serviceWorker.getRegistration();

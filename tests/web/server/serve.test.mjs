@@ -219,6 +219,67 @@ describe('serving the site', () => {
   });
 });
 
+describe("the site's own _headers", () => {
+  let site, server;
+  const rules = (link) => [
+    '# what a host adds',
+    '/',
+    `  Link: <${link}>; rel=preload; as=fetch`,
+    '  X-Extra: one',
+    '/index.html',
+    `  Link: <${link}>; rel=preload; as=fetch`,
+    '/app.0123abcd.js',
+    '  Cache-Control: no-store',
+    '  X-Extra: a',
+    '  X-Extra: b',
+    '/fonts/*',
+    '  X-Pattern: not taken',
+    'not-a-path',
+    '  X-Nowhere: not taken',
+    '/tiny.txt',
+    '  this is no header',
+  ].join('\n');
+  before(async () => {
+    site = makeSite();
+    writeFileSync(join(site.site, '_headers'), rules('m.0123abcd.wasm'));
+    server = await startServer([site.site, '0']);
+  });
+  after(() => { stopServer(server); rmSync(site.top, { recursive: true, force: true }); });
+
+  test('are added to the server\'s own for exact paths, and the file is not served', async () => {
+    const cases = [
+      // path, header, value (undefined: not sent)
+      ['/', 'link', '<m.0123abcd.wasm>; rel=preload; as=fetch'],
+      ['/', 'x-extra', 'one'],
+      ['/index.html', 'link', '<m.0123abcd.wasm>; rel=preload; as=fetch'],
+      ['/index.html', 'x-extra', undefined],
+      ['/app.0123abcd.js', 'cache-control', 'public, max-age=31536000, immutable'],
+      ['/app.0123abcd.js', 'x-extra', 'a, b'],
+      ['/fonts/a.woff2', 'x-pattern', undefined],
+      ['/tiny.txt', 'link', undefined],
+    ];
+    for (const [path, name, value] of cases) {
+      const r = await get(server.port, path);
+      assert.equal(r.status, 200, path);
+      assert.equal(r.headers[name], value, `${path} ${name}`);
+    }
+    assert.equal((await get(server.port, '/_headers')).status, 404);
+    const err = server.stderr();
+    assert.match(err, /_headers line 11: "\/fonts\/\*" is not a path of the site/);
+    assert.match(err, /_headers line 13: "not-a-path" is not a path of the site/);
+    assert.match(err, /_headers line 16: not a header/);
+    assert.doesNotMatch(err, /X-Pattern|X-Nowhere/);
+    assert.equal(err.match(/line 16/g).length, 1, 'each problem is said once');
+  });
+
+  test('a changed file is read again', async () => {
+    writeFileSync(join(site.site, '_headers'), rules('m.4567cdef.wasm'));
+    const later = new Date(Date.now() + 5000);
+    utimesSync(join(site.site, '_headers'), later, later);
+    assert.equal((await get(server.port, '/')).headers.link, '<m.4567cdef.wasm>; rel=preload; as=fetch');
+  });
+});
+
 describe('bad files and aborted downloads', () => {
   let site, server, socketServer;
   before(async () => {
