@@ -26,8 +26,18 @@ async function slowPage(context) {
   return page;
 }
 
+// Waits for the page's first-frame mark without polling in animation frames, which would give a
+// slowed page work of its own every frame while it loads.
 async function firstFrame(page) {
-  await page.waitForFunction(() => window.numblaze && numblaze.firstFrameMs() !== null, null, { timeout: 60000 });
+  await page.evaluate(() => new Promise((resolve, reject) => {
+    const seen = () => performance.getEntriesByName('numblaze-first-frame').length > 0;
+    if (seen()) return resolve();
+    setTimeout(() => reject(new Error('no first frame within 60 s')), 60000);
+    const observer = new PerformanceObserver(() => {
+      if (seen()) { observer.disconnect(); resolve(); }
+    });
+    observer.observe({ type: 'mark' });
+  }));
   return page.evaluate(() => numblaze.firstFrameMs());
 }
 
