@@ -9,8 +9,9 @@ scripts/deps.sh scripts/packages-debian-test.txt
 command -v npm >/dev/null || scripts/deps.sh <(printf 'nodejs\nnpm\n')
 command -v chromium >/dev/null || { echo "chromium is not on PATH" >&2; exit 1; }
 
-# The site's server on its own: real processes on loopback sockets, no browser needed.
-node --test --test-concurrency=1 tests/web/server/
+# The site's server on its own (real processes on loopback sockets) and the site's assembly
+# steps: no browser needed.
+node --test --test-concurrency=1 tests/web/server/ tests/web/site/
 
 # Builds the site and prints its transfer size (fails over budget).
 scripts/web.sh --build-only

@@ -43,11 +43,13 @@ site="$build/app/web/site"
 # precompressed copy where there is one. The budget is 400 KB compressed.
 budget=$((400 * 1024))
 total_raw=0 total_gz=0 total_br=0
-# What the first frame waits for: the page, its script and the module, as brotli. On a slow
-# phone line every KB of it costs about 5 ms of the first frame (docs/web.md), so it has a
-# budget of its own, a little above what it is.
-first_budget=$((165 * 1024))
-first_br=0
+# What the first frame waits for, as brotli, each with a budget of its own a little above what
+# it is (docs/web.md, scripts/bench-web.sh --load). On a slow phone line the page (with the
+# script and the module's data in it) arrives while the module's request is on its way: past
+# about 34 KB it would share the line with the module. Every KB of the module costs the first
+# frame about 5 ms.
+page_budget=$((34 * 1024)) module_budget=$((140 * 1024))
+page_br=0 module_br=0
 printf '%-40s %10s %10s %10s\n' "file" "bytes" "gzip -9" "brotli"
 while read -r f; do
   raw=$(stat -c %s "$site/$f")
@@ -58,21 +60,24 @@ while read -r f; do
   total_raw=$((total_raw + raw))
   total_gz=$((total_gz + gz))
   total_br=$((total_br + br))
-  [[ "$f" =~ ^(index\.html|numblaze\.[0-9a-f]+\.(js|wasm))$ ]] && first_br=$((first_br + br))
+  [[ "$f" == index.html ]] && page_br=$br
+  [[ "$f" =~ ^numblaze\.[0-9a-f]+\.wasm$ ]] && module_br=$br
 done < <(cd "$site" && find . -type f ! -name '*.br' ! -name '*.gz' ! -name 'LICENSE*' ! -name robots.txt ! -name _headers \
            -printf '%P\n' | sort)
 printf '%-40s %10d %10d %10d\n' "total" "$total_raw" "$total_gz" "$total_br"
 awk -v gz="$total_gz" -v br="$total_br" 'BEGIN {
   printf "Transfer: %.1f KB gzip, %.1f KB brotli (budget 400 KB compressed)\n", gz / 1024, br / 1024
 }'
-awk -v b="$first_br" 'BEGIN { printf "Before the first frame: %.1f KB brotli (budget 165 KB)\n", b / 1024 }'
+awk -v p="$page_br" -v m="$module_br" 'BEGIN {
+  printf "Before the first frame: the page %.1f KB brotli (budget 34 KB), the module %.1f KB (budget 140 KB)\n", p / 1024, m / 1024
+}'
 if (( total_gz > budget )); then
   echo "The browser build is over its transfer budget." >&2
   exit 1
 fi
-if (( first_br > first_budget )); then
-  echo "The page, its script and the module are over their budget of 165 KB brotli: each KB more" \
-       "delays a slow phone's first frame (docs/web.md, scripts/bench-web.sh --load)." >&2
+if (( page_br > page_budget || module_br > module_budget )); then
+  echo "The page or the module is over its budget (34 and 140 KB brotli): each KB more delays a" \
+       "slow phone's first frame (docs/web.md, scripts/bench-web.sh --load)." >&2
   exit 1
 fi
 

@@ -9,6 +9,9 @@
 //   script: on a slow line its bytes come with the page, while the page's request for the
 //   module is still on its way, and a page can never run another build's script); an inlined
 //   file is not a file of the site;
+// - {{data stage/module.wasm}} puts the module's data (its strings and tables) into the page, and
+//   the module goes into the site without it (module_data.mjs): the page's bytes arrive while
+//   the module's request is on its way;
 // - the page's script is minified (terser, installed by scripts/web.sh: npm ci in app/web): its
 //   names shortened and what it never uses dropped, a quarter less to download;
 // - text, scripts and WebAssembly get .br and .gz copies for the server to send as they are.
@@ -21,6 +24,8 @@ import { createHash } from 'node:crypto';
 import { mkdirSync, readdirSync, readFileSync, renameSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { dirname, join, relative, sep } from 'node:path';
 import { brotliCompressSync, constants as zlib, gzipSync } from 'node:zlib';
+
+import { dataLiteral, takeData } from './module_data.mjs';
 
 const NAME = 'assemble.mjs';
 function fail(message) {
@@ -94,11 +99,22 @@ async function minified(path, bytes) {
 }
 
 // name.ext -> name.<hash>.ext
-const output = new Map();  // site path -> bytes
-const names = new Map();   // stage path -> site path
+const output = new Map();      // site path -> bytes
+const names = new Map();       // stage path -> site path
+const moduleData = new Map();  // stage path of a module -> its data, which a page must bring
 for (const path of staged) {
   let bytes = readFileSync(join(stage, path));
   if (path.endsWith('.js')) bytes = await minified(path, bytes);
+  if (path.endsWith('.wasm')) {
+    let taken;
+    try {
+      taken = takeData(bytes);
+    } catch (e) {
+      fail(`${join(stage, path)}: ${e.message}`);
+    }
+    bytes = taken.module;
+    moduleData.set(path, taken.data);
+  }
   let named = path;
   if (!/LICENSE/.test(path)) {
     const hash = sha256(bytes).digest('hex').slice(0, 10);
@@ -109,10 +125,17 @@ for (const path of staged) {
 }
 
 const inlined = new Set();  // stage paths put into a page
+const dataPlaced = new Set();  // modules whose data a page brings
 function fill(template, file, extra = {}) {
   extra = { 'project-version': projectVersion, 'site-url': siteUrl, ...extra };
   return template.replace(/\{\{([^{}]+)\}\}/g, (whole, key) => {
     if (key in extra) return extra[key];
+    const data = key.match(/^data (.+)$/);
+    if (data) {
+      if (!moduleData.has(data[1])) fail(`${file}: ${whole} names no module of the build (staged: ${staged.join(', ')})`);
+      dataPlaced.add(data[1]);
+      return dataLiteral(moduleData.get(data[1]));
+    }
     const inline = key.match(/^inline (.+)$/);
     const path = inline ? inline[1] : key;
     if (!names.has(path)) fail(`${file}: ${whole} names no file of the build (staged: ${staged.join(', ')})`);
@@ -137,6 +160,9 @@ function readTemplate(name) {
 
 for (const name of PAGES) output.set(name, Buffer.from(fill(readTemplate(name), name)));
 for (const path of inlined) output.delete(names.get(path));
+for (const [path, data] of moduleData) {
+  if (data && !dataPlaced.has(path)) fail(`no page has {{data ${path}}}: the module would start without its data`);
+}
 
 const offline = [...output.keys()].filter(OFFLINE).sort();
 const version = sha256(offline.map((p) => p + ':' + sha256(output.get(p)).digest('hex')).join('\n'))

@@ -1,7 +1,7 @@
 // The page side of the browser backend, appended to the emscripten output (--post-js): the
 // canvas painter, localStorage, Web Audio, Web Share and the clipboard, the notices, the
 // page events that drive the game, and a small read-only API for tests (window.numblaze).
-/* global Module, HEAPF32, UTF8ToString, lengthBytesUTF8, stringToUTF8, _malloc, _free */
+/* global Module, HEAPU8, HEAPF32, UTF8ToString, lengthBytesUTF8, stringToUTF8, _malloc, _free, addOnPreRun */
 var nbPage = (function () {
   'use strict';
   var canvas = null;      // the base canvas, which takes the pointer
@@ -937,5 +937,13 @@ var nbPage = (function () {
     ready: function () { window.numblaze.ready = true; }
   };
 })();
+// The module's data comes with the page (app/web/assemble.mjs): it goes into memory once the
+// module is instantiated, before anything in it runs.
+addOnPreRun(function () {
+  var data = window.numblazeModuleData;
+  if (!data) return;
+  for (var i = 0, bytes = data.bytes; i < bytes.length; i++) HEAPU8[data.at + i] = bytes.charCodeAt(i);
+  window.numblazeModuleData = null;
+});
 if (window.requestIdleCallback) requestIdleCallback(nbPage.prepareCanvas);
 nbPage.startFonts();

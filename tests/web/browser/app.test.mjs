@@ -8,10 +8,12 @@ import { execFileSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+
 import {
   REPO, URL, countColour, launch, launchPersistent, needScenes, openGame, question, ready, rect, record,
   screenshot, serveFolder, startMode, store, tap, text, waitScene, waitStore,
 } from './lib.mjs';
+import { dataLiteral, takeData } from '../../../app/web/module_data.mjs';
 
 const SITE = process.env.NUMBLAZE_SITE;
 const STAGE = process.env.NUMBLAZE_STAGE;
@@ -178,6 +180,16 @@ test('the site named with its address gives link previews an absolute image addr
   } finally {
     rmSync(top, { recursive: true, force: true });
   }
+});
+
+test('the site\'s module comes without its data, which the page brings whole', (t) => {
+  if (!STAGE || !SITE) return t.skip('NUMBLAZE_STAGE or NUMBLAZE_SITE is not set (run through scripts/test-web.sh)');
+  const page = readFileSync(join(SITE, 'index.html'), 'utf8');
+  const name = page.match(/href="(numblaze\.[0-9a-f]{10}\.wasm)"/)[1];
+  assert.equal(takeData(readFileSync(join(SITE, name))).data, null, 'no data left in the site\'s module');
+  const { data } = takeData(readFileSync(join(STAGE, 'numblaze.wasm')));
+  assert.ok(data.bytes.length > 1000, 'the built module has its data');
+  assert.ok(page.includes(`var numblazeModuleData = ${dataLiteral(data)};`), 'the page brings all of it');
 });
 
 test('a new build is taken up whole on a later visit, never mixed with the old one', async (t) => {
