@@ -21,7 +21,10 @@ self.addEventListener('install', (event) => {
       // A hashed file an older version already has is the same bytes: no need to download it.
       const kept = HASHED.test(path) ? await caches.match(url, { ignoreVary: true }) : undefined;
       if (kept) return cache.put(url, kept);
-      const response = await fetch(new Request(url, {
+      // The page is asked for at the address it is opened at, where the browser keeps its own
+      // copy: revalidated, that is a 304 and not the page (with its script and data) again.
+      const from = url === PAGE ? SCOPE.href : url;
+      const response = await fetch(new Request(from, {
         integrity, cache: HASHED.test(path) ? 'default' : 'no-cache',
       }));
       if (!response.ok) throw new Error(`${path}: ${response.status}`);
