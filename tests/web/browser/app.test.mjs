@@ -13,7 +13,6 @@ import {
   REPO, URL, countColour, launch, launchPersistent, needScenes, openGame, question, ready, rect, record,
   screenshot, serveFolder, startMode, store, tap, text, waitScene, waitStore,
 } from './lib.mjs';
-import { dataLiteral, takeData } from '../../../app/web/module_data.mjs';
 
 const SITE = process.env.NUMBLAZE_SITE;
 const STAGE = process.env.NUMBLAZE_STAGE;
@@ -182,14 +181,28 @@ test('the site named with its address gives link previews an absolute image addr
   }
 });
 
-test('the site\'s module comes without its data, which the page brings whole', (t) => {
+// A module's memory as instantiating it leaves it: its data segments written, nothing of it run
+// (every import is a stub, and emscripten's module has no start function).
+async function memoryAfterInstantiating(bytes) {
+  const stub = new Proxy({}, { get: () => () => 0 });
+  const imports = Object.fromEntries(WebAssembly.Module.imports(new WebAssembly.Module(bytes)).map((i) => [i.module, stub]));
+  const { instance } = await WebAssembly.instantiate(bytes, imports);
+  return new Uint8Array(Object.values(instance.exports).find((e) => e instanceof WebAssembly.Memory).buffer);
+}
+
+test('the site\'s module comes without its data, and the page brings exactly what it left out', async (t) => {
   if (!STAGE || !SITE) return t.skip('NUMBLAZE_STAGE or NUMBLAZE_SITE is not set (run through scripts/test-web.sh)');
   const page = readFileSync(join(SITE, 'index.html'), 'utf8');
   const name = page.match(/href="(numblaze\.[0-9a-f]{10}\.wasm)"/)[1];
-  assert.equal(takeData(readFileSync(join(SITE, name))).data, null, 'no data left in the site\'s module');
-  const { data } = takeData(readFileSync(join(STAGE, 'numblaze.wasm')));
-  assert.ok(data.bytes.length > 1000, 'the built module has its data');
-  assert.ok(page.includes(`var numblazeModuleData = ${dataLiteral(data)};`), 'the page brings all of it');
+  const built = await memoryAfterInstantiating(readFileSync(join(STAGE, 'numblaze.wasm')));
+  const served = await memoryAfterInstantiating(readFileSync(join(SITE, name)));
+  const data = Function(`'use strict'; return ${page.match(/var numblazeModuleData = (\{.*?\});<\/script>/s)[1]};`)();
+  assert.ok(data.bytes.length > 1000, 'the page brings the data');
+  // The served module's memory with the page's bytes written in is the built module's, byte for byte.
+  for (let i = 0; i < data.bytes.length; i++) served[data.at + i] = data.bytes.charCodeAt(i);
+  assert.equal(served.length, built.length);
+  assert.ok(built.some((b, i) => b !== 0 && i >= data.at), 'the built module has data of its own');
+  assert.ok(served.every((b, i) => b === built[i]), 'the page and the served module make the built module\'s memory');
 });
 
 test('a new build is taken up whole on a later visit, never mixed with the old one', async (t) => {
